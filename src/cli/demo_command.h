@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QTextStream>
+
+struct DemoOptions {
+    QString mainPath;
+    int employees = 0;
+    int year = 2012;
+    unsigned seed = 1;
+};
+
+// Fills a created main database with a synthetic enterprise. Returns the exit code.
+int runDemo(const DemoOptions& options, QTextStream& out, QTextStream& err);

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "data/fb/attachment.h"
+#include "data/fb/query.h"
+#include "data/fb/transaction.h"
+
+#include <QString>
+
+#include <functional>
+
+class TDM;
+
+// The message every failed write shows.
+inline const QString kRollbackMessage =
+    QStringLiteral("При выполнении проводки произошла непредвиденная ошибка!\r\nСовершен откат");
+
+// The statements of one unit of work: everything runs in one write transaction that is
+// committed at the end, or rolled back as a whole when any statement fails.
+class UnitOfWork {
+public:
+    UnitOfWork(fb::Attachment& attachment, fb::Transaction& transaction, fb::Query& writer);
+
+    // INSERT, UPDATE, DELETE or DDL through the unit's write statement.
+    void exec(const QString& sql, const fb::Params& params = {});
+    // Reads inside the unit (they see what the unit wrote so far).
+    fb::Table select(const QString& sql, const fb::Params& params = {});
+    fb::Value scalar(const QString& sql, const fb::Params& params = {});
+    // A new key: the largest key of the table plus 1 (1 for an empty table), read inside the
+    // unit so that the insert that uses it commits or fails together with the read.
+    int nextKey(const QString& table, const QString& column = QStringLiteral("IDN"));
+
+    // The text of the statement that ran last (the one that failed, when the unit fails).
+    QString lastSql() const { return m_lastSql; }
+
+private:
+    fb::Query& m_writer;
+    fb::Query m_reader;
+    QString m_lastSql;
+};
+
+// The data module: the one owner of the two databases, their transactions and the scratch
+// statements every window borrows. Browsing runs in Trans1 (read committed, kept open for the
+// whole run); every write is a unit of work in Trans2.
+class TDM {
+public:
+    TDM();
+    ~TDM();
+    TDM(const TDM&) = delete;
+    TDM& operator=(const TDM&) = delete;
+
+    // The module of the running program (null before the first connection).
+    static TDM* current();
+    static void setCurrent(TDM* dm);
+
+    void openMain(const QString& path, const fb::Credentials& credentials);
+    void openKladr(const QString& path, const fb::Credentials& credentials);
+    void closeMain();
+    void closeKladr();
+
+    // Seconds a unit of work waits for a row that another workstation is changing before it fails.
+    void setLockTimeout(int seconds) { m_lockTimeout = seconds; }
+    int lockTimeout() const { return m_lockTimeout; }
+
+    using Work = std::function<void(UnitOfWork&)>;
+    // Runs `work` as one unit of work on the main database. On any error: rolls back, shows
+    // `failureText` and writes the failed statement to the error log. Returns whether it committed.
+    bool runUnit(const Work& work, const QString& failureText = kRollbackMessage);
+    // The same on the classifier database (Trans_Kladr, S_Kladr).
+    bool runKladrUnit(const Work& work, const QString& failureText = kRollbackMessage);
+    // As runUnit, but for callers that report failures themselves: rolls back, writes the error
+    // log and rethrows the error without showing anything.
+    void runUnitOrThrow(const Work& work);
+
+    // Frees the prepared statements of the scratch queries, so that DDL on the objects they
+    // referred to (dropping a per-year view) does not find them in use.
+    void releaseScratchStatements();
+
+    fb::Attachment Database;
+    fb::Attachment Kladr;
+
+    fb::Transaction Trans1;      // Database: browse and lookups
+    fb::Transaction Trans2;      // Database: one unit of work at a time
+    fb::Transaction Tr_Kladr;    // Kladr: browse
+    fb::Transaction Trans_Kladr; // Kladr: writes and lookups
+
+    fb::Query Temp, Temp2, Temp3; // Database/Trans1 lookups
+    fb::Query Save_Upd;           // Database/Trans2 writes
+    fb::Query Temp_Kladr;         // Kladr/Trans_Kladr lookups
+    fb::Query S_Kladr;            // Kladr/Trans_Kladr writes
+
+private:
+    int m_lockTimeout = 10;
+
+    void runOn(fb::Attachment& db, fb::Transaction& tx, fb::Query& writer, const Work& work, bool quiet,
+               const QString& failureText, bool* ok);
+};

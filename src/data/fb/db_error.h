@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace fb {
+
+// A failed database call. Carries Firebird's own message text (all lines of the status
+// vector) and, where known, the SQL text of the statement that failed.
+class DbError : public std::runtime_error {
+public:
+    DbError(const QString& message, const QString& sql = {}, int gdsCode = 0);
+
+    QString message() const { return m_message; }
+    QString sql() const { return m_sql; }
+    int gdsCode() const { return m_gdsCode; }
+
+    // The same error with the statement text attached (the layer adds it where the text is known).
+    DbError withSql(const QString& sql) const { return DbError(m_message, sql, m_gdsCode); }
+
+private:
+    QString m_message;
+    QString m_sql;
+    int m_gdsCode;
+};
+
+} // namespace fb

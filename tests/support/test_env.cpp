@@ -1,0 +1,54 @@
+#include "test_env.h"
+
+#include "data/schema.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <stdexcept>
+
+TempHome::TempHome() {
+    if (!m_dir.isValid())
+        throw std::runtime_error("cannot create a temporary folder");
+    m_hadPrevious = qEnvironmentVariableIsSet("VELTRON_HOME");
+    m_previous = qgetenv("VELTRON_HOME");
+    qputenv("VELTRON_HOME", m_dir.path().toUtf8());
+}
+
+TempHome::~TempHome() {
+    if (m_hadPrevious)
+        qputenv("VELTRON_HOME", m_previous);
+    else
+        qunsetenv("VELTRON_HOME");
+}
+
+fb::Credentials testCredentials() {
+    fb::Credentials c;
+    c.user = QStringLiteral("SYSDBA");
+    return c;
+}
+
+QString freshMainDatabase(const QString& targetPath) {
+    static QTemporaryDir cacheDir;
+    static QString master;
+    if (master.isEmpty()) {
+        const QString path = cacheDir.path() + QStringLiteral("/master.fdb");
+        schema::createMainDatabase(path, testCredentials());
+        master = path;
+    }
+    QFile::remove(targetPath);
+    if (!QFile::copy(master, targetPath))
+        throw std::runtime_error("cannot copy the test database");
+    QFile::setPermissions(targetPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return targetPath;
+}
+
+TestDb::TestDb() : m_previousDialogs(Dialogs::install(&m_dialogs)) {
+    m_path = freshMainDatabase(m_home.file(QStringLiteral("main.fdb")));
+    m_dm.openMain(m_path, testCredentials());
+}
+
+TestDb::~TestDb() {
+    m_dm.closeMain();
+    Dialogs::install(m_previousDialogs);
+}

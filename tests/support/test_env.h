@@ -1,0 +1,51 @@
+#pragma once
+
+#include "data/TDM.h"
+#include "scripted_dialogs.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A fresh VELTRON_HOME for one test: settings, logs and databases go to a temporary folder
+// that is removed afterwards. Restores the previous value on destruction.
+class TempHome {
+public:
+    TempHome();
+    ~TempHome();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString& relative) const { return m_dir.path() + u'/' + relative; }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_previous;
+    bool m_hadPrevious;
+};
+
+// The credentials tests use for embedded databases (the engine checks no password).
+fb::Credentials testCredentials();
+
+// A main database created from the schema in a fresh home, opened in a data module, with
+// scripted dialogs installed.
+class TestDb {
+public:
+    TestDb();
+    ~TestDb();
+
+    TDM& dm() { return m_dm; }
+    ScriptedDialogs& dialogs() { return m_dialogs; }
+    QString path() const { return m_path; }
+    TempHome& home() { return m_home; }
+
+private:
+    TempHome m_home;
+    ScriptedDialogs m_dialogs;
+    Dialogs* m_previousDialogs;
+    QString m_path;
+    TDM m_dm;
+};
+
+// A created main database file (built once per test program, copied for each caller), so that
+// tests do not pay for running the schema every time.
+QString freshMainDatabase(const QString& targetPath);
