@@ -17,7 +17,7 @@ QString mainScript();     // tables, keys and indexes of the main database
 QString kladrScript();    // tables of the address classifier
 QString mainDataScript(); // reference rows of a new main database
 
-// Creates the main database with its tables and initial reference data (schema version 179).
+// Creates the main database with its tables and initial reference data (schema version 180: the 2014 row that opens the upgrade list is part of it, so the list goes on from there).
 // Refuses a file that exists already. Throws fb::DbError or std::runtime_error.
 void createMainDatabase(const QString& path, const fb::Credentials& credentials);
 void createKladrDatabase(const QString& path, const fb::Credentials& credentials);

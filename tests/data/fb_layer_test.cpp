@@ -14,7 +14,7 @@ namespace {
 class FbLayer : public ::testing::Test {
 protected:
     void SetUp() override {
-        db = fb::Attachment::create(home.file(QStringLiteral("layer.fdb")), testCredentials());
+        db = fb::Attachment::create(testDatabase(home.file(QStringLiteral("layer.fdb"))), testCredentials());
         run(QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, S VARCHAR(60), C CHAR(5), "
                            "D DATE, M DOUBLE PRECISION, N92 NUMERIC(9,2), N152 NUMERIC(15,2), SM SMALLINT)"));
     }

@@ -17,7 +17,7 @@ class UnitOfWorkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previous = Dialogs::install(&dialogs);
-        path = home.file(QStringLiteral("uow.fdb"));
+        path = testDatabase(home.file(QStringLiteral("uow.fdb")));
         {
             fb::Attachment db = fb::Attachment::create(path, testCredentials());
             schema::applyStatements(db, {QStringLiteral("CREATE TABLE W (IDN INTEGER NOT NULL PRIMARY KEY, "
