@@ -22,9 +22,21 @@ TempHome::~TempHome() {
         qunsetenv("VELTRON_HOME");
 }
 
+namespace {
+QString g_server;
+}
+
+void useServerForDatabases(const QString& server) { g_server = server; }
+bool usingServer() { return !g_server.isEmpty(); }
+QString testDatabase(const QString& localPath) { return usingServer() ? g_server + u':' + localPath : localPath; }
+
 fb::Credentials testCredentials() {
     fb::Credentials c;
     c.user = QStringLiteral("SYSDBA");
+    if (usingServer()) {
+        c.user = qEnvironmentVariable("ISC_USER", QStringLiteral("SYSDBA"));
+        c.password = qEnvironmentVariable("ISC_PASSWORD");
+    }
     return c;
 }
 
@@ -33,7 +45,7 @@ QString freshMainDatabase(const QString& targetPath) {
     static QString master;
     if (master.isEmpty()) {
         const QString path = cacheDir.path() + QStringLiteral("/master.fdb");
-        schema::createMainDatabase(path, testCredentials());
+        schema::createMainDatabase(path, fb::Credentials());
         master = path;
     }
     QFile::remove(targetPath);
@@ -45,7 +57,7 @@ QString freshMainDatabase(const QString& targetPath) {
 
 TestDb::TestDb() : m_previousDialogs(Dialogs::install(&m_dialogs)) {
     m_path = freshMainDatabase(m_home.file(QStringLiteral("main.fdb")));
-    m_dm.openMain(m_path, testCredentials());
+    m_dm.openMain(testDatabase(m_path), testCredentials());
 }
 
 TestDb::~TestDb() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/TDM.h"
+#include "qt_printers.h"
 #include "scripted_dialogs.h"
 
 #include <QString>
@@ -23,8 +24,15 @@ private:
     bool m_hadPrevious;
 };
 
-// The credentials tests use for embedded databases (the engine checks no password).
+// The credentials tests use: none needed for the embedded engine; ISC_USER/ISC_PASSWORD for a server.
 fb::Credentials testCredentials();
+
+// The network suite runs the same tests through a Firebird server: after this call every test
+// database is opened as "<server>:<path>" (server as "host/port").
+void useServerForDatabases(const QString& server);
+bool usingServer();
+// How a test opens the database file at `localPath`: the path itself, or through the server.
+QString testDatabase(const QString& localPath);
 
 // A main database created from the schema in a fresh home, opened in a data module, with
 // scripted dialogs installed.
