@@ -2,7 +2,7 @@
 
 #include "app/registry.h"
 #include "app/settings_defaults.h"
-#include "cli/db_settings.h"
+#include "app/db_settings.h"
 #include "cli/demo_command.h"
 #include "data/fb/db_error.h"
 #include "data/schema.h"

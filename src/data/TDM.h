@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/fb/attachment.h"
+#include "data/fb/db_error.h"
 #include "data/fb/query.h"
 #include "data/fb/transaction.h"
 

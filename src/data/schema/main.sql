@@ -77,6 +77,9 @@ CREATE INDEX IX_PERSONAL_FIO ON PERSONAL (FAM, IMA, OTCH);
 
 CREATE INDEX IX_PERSONAL_STR_NOMER ON PERSONAL (STR_NOMER);
 
+-- New keys are the largest key plus one: a descending index answers max(IDN) at once.
+CREATE DESCENDING INDEX IX_PERSONAL_IDN_DESC ON PERSONAL (IDN);
+
 -- One row per person and year: month flags of disability, simplified tax
 -- regime and dependants.
 CREATE TABLE PERS_EXT (

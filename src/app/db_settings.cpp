@@ -1,4 +1,4 @@
-#include "cli/db_settings.h"
+#include "app/db_settings.h"
 
 #include "app/registry.h"
 #include "app/settings_defaults.h"

@@ -1,0 +1,61 @@
+#include "cli/demo_command.h"
+
+#include "bench/generator/enterprise.h"
+#include "bench/generator/enterprise_writer.h"
+#include "app/db_settings.h"
+#include "data/TDM.h"
+#include "data/fb/db_error.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+namespace {
+
+void printSummary(QTextStream& out, const DemoOptions& options, const synth::WriteCounts& c, qint64 ms) {
+    out << "demo: wrote a synthetic enterprise for " << options.year << " into " << options.mainPath << "\n";
+    out << "  employers:         3 (" << c.employersAdded << " added)\n";
+    out << "  employees:         " << c.employees[0] + c.employees[1] + c.employees[2]
+        << " (employer 1: " << c.employees[0] << ", employer 2: " << c.employees[1]
+        << ", employer 3: " << c.employees[2] << ")\n";
+    out << "  brigades:          " << c.brigades << "\n";
+    out << "  articles:          " << c.articles << "\n";
+    out << "  timesheet entries: " << c.timesheetRows << "\n";
+    out << "  production rows:   " << c.productionRows << "\n";
+    out << "  seed " << options.seed << ", " << QString::number(double(ms) / 1000, 'f', 1) << " s\n";
+}
+
+} // namespace
+
+int runDemo(const DemoOptions& options, QTextStream& out, QTextStream& err) {
+    // A plain path is a file of the embedded engine, which would otherwise report a missing file
+    // in its own words.
+    if (!options.mainPath.contains(u':') && !QFileInfo::exists(options.mainPath)) {
+        err << "veltron-cli: demo: database " << options.mainPath
+            << " does not exist; create it first with: veltron-cli create-db --main " << options.mainPath
+            << "\n";
+        return 1;
+    }
+    try {
+        QElapsedTimer timer;
+        timer.start();
+        TDM dm;
+        dm.openMain(options.mainPath, dbCredentials());
+        // Keys continue the database's own, but a second enterprise on top of the first would
+        // only make a muddle of brigades and articles.
+        if (dm.Temp.scalar(QStringLiteral("select count(*) from personal")).toInt() > 0) {
+            err << "veltron-cli: demo: database " << options.mainPath
+                << " already holds employees; the demo fills a newly created database\n";
+            return 1;
+        }
+        const synth::Enterprise enterprise =
+            synth::makeEnterprise(options.seed, options.employees, options.year);
+        const synth::WriteCounts counts = synth::writeEnterprise(dm, enterprise);
+        printSummary(out, options, counts, timer.elapsed());
+        return 0;
+    } catch (const fb::DbError& e) {
+        err << "veltron-cli: demo failed: " << e.message() << "\n";
+    } catch (const std::exception& e) {
+        err << "veltron-cli: demo failed: " << e.what() << "\n";
+    }
+    return 1;
+}

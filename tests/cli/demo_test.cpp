@@ -1,0 +1,211 @@
+// The demo command on a created database: what it writes is checked against the rules the rest
+// of the program relies on (check digits, age groups, totals of the production cards), and the
+// command refuses what it cannot do.
+#include "bench/generator/enterprise.h"
+#include "cli/cli.h"
+#include "personnel/check_digits.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct CliRun {
+    int code;
+    QString out, err;
+};
+
+CliRun runCliWith(const QStringList& args) {
+    CliRun run;
+    QTextStream out(&run.out), err(&run.err);
+    run.code = runCli(args, out, err);
+    out.flush();
+    err.flush();
+    return run;
+}
+
+constexpr int kEmployees = 90;
+
+// One demo run shared by the checks below: the run is what they examine, not what they change.
+class Demo : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_home = std::make_unique<TempHome>();
+        s_dialogs = std::make_unique<ScriptedDialogs>();
+        s_previous = Dialogs::install(s_dialogs.get());
+        s_path = freshMainDatabase(s_home->file(QStringLiteral("main.fdb")));
+        s_run =
+            runCliWith({QStringLiteral("demo"), QStringLiteral("--main"), s_path,
+                        QStringLiteral("--employees"), QString::number(kEmployees), QStringLiteral("--year"),
+                        QStringLiteral("2012"), QStringLiteral("--seed"), QStringLiteral("5")});
+    }
+    static void TearDownTestSuite() {
+        Dialogs::install(s_previous);
+        s_dialogs.reset();
+        s_home.reset();
+    }
+
+    void SetUp() override {
+        ASSERT_EQ(s_run.code, 0) << s_run.err.toStdString();
+        dm.openMain(s_path, testCredentials());
+    }
+
+    fb::Table read(const QString& sql, const fb::Params& params = {}) {
+        return dm.Temp.fetchAll(sql, params);
+    }
+    qint64 count(const QString& sql, const fb::Params& params = {}) {
+        return dm.Temp.scalar(sql, params).toInt();
+    }
+
+    TDM dm;
+    static inline std::unique_ptr<TempHome> s_home;
+    static inline std::unique_ptr<ScriptedDialogs> s_dialogs;
+    static inline Dialogs* s_previous = nullptr;
+    static inline QString s_path;
+    static inline CliRun s_run;
+};
+
+// The age group by the rule of sex and birth date, written out independently of the generator.
+QString ageGroup(const QString& pol, const QDate& born) {
+    const QDate lastOfOldest = pol == u"Ж" ? QDate(1956, 12, 31) : QDate(1952, 12, 31);
+    if (born <= lastOfOldest)
+        return QStringLiteral("1");
+    return born <= QDate(1966, 12, 31) ? QStringLiteral("2") : QStringLiteral("3");
+}
+
+TEST_F(Demo, FillsEveryTableOfTheEnterprise) {
+    EXPECT_TRUE(s_run.out.contains(QStringLiteral("employees:         %1").arg(kEmployees)))
+        << s_run.out.toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from rabotodat")), 3);
+    for (const QString& table :
+         {QStringLiteral("personal"), QStringLiteral("adresses"), QStringLiteral("pasp"),
+          QStringLiteral("pers_ext"), QStringLiteral("tabel_rab")})
+        EXPECT_EQ(count(QStringLiteral("select count(*) from %1").arg(table)), kEmployees)
+            << table.toStdString();
+
+    // Every employer has people, each in exactly one employer's columns, and brigades of its own.
+    qint64 placed = 0;
+    for (int employer = 1; employer <= 3; ++employer) {
+        SCOPED_TRACE(employer);
+        const qint64 people = count(
+            QStringLiteral("select count(*) from tabel_rab where god = '2012' and rab%1 = '111111111111'")
+                .arg(employer));
+        EXPECT_GT(people, 0);
+        placed += people;
+        EXPECT_GT(count(QStringLiteral("select count(*) from spr_brig where rabotodat = ?"), {employer}), 0);
+        EXPECT_EQ(
+            count(QStringLiteral("select count(*) from personal p join spr_brig b on b.idn = p.brigada%1 "
+                                 "where b.rabotodat <> ?")
+                      .arg(employer),
+                  {employer}),
+            0);
+    }
+    EXPECT_EQ(placed, kEmployees);
+
+    // A year of timesheets: every person has entries in every month, and no more working days
+    // than the calendar has.
+    EXPECT_EQ(count(QStringLiteral(
+                  "select count(*) from (select idn, mes from tabel where god = 2012 group by idn, mes)")),
+              kEmployees * 12);
+    EXPECT_EQ(
+        count(QStringLiteral("select count(*) from (select t.idn, t.mes from tabel t join spr_rab_calend c "
+                             "on c.god = t.god and c.mes = t.mes group by t.idn, t.mes, c.rabday "
+                             "having count(*) <> c.rabday)")),
+        0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from tabel t where not exists "
+                                   "(select 1 from spr_tab_ob k where k.idn = t.kod)")),
+              0);
+}
+
+TEST_F(Demo, ProductionCardsAddUp) {
+    ASSERT_GT(count(QStringLiteral("select count(*) from sdelno")), kEmployees);
+    QString days;
+    for (int d = 1; d <= 31; ++d)
+        days += QStringLiteral("%1s.v%2").arg(d > 1 ? QStringLiteral("+") : QString()).arg(d);
+    // The total is the month's pieces, and the pay is the total at the article's rate.
+    EXPECT_EQ(
+        count(QStringLiteral("select count(*) from sdelno s join spr_artikul a on a.idn = s.art "
+                             "where abs(s.vsego - (%1)) > 0.001 or abs(s.zp - s.vsego * a.rasc) > 0.006 "
+                             "or s.rab is null or a.parent = 1")
+                  .arg(days)),
+        0);
+    // Every article shows under its group in the working month's list.
+    EXPECT_EQ(count(QStringLiteral("select count(*) from spr_artikul s where s.parent <> 1 and not exists "
+                                   "(select 1 from spr_artikul_operacia o where o.idn = s.operacia)")),
+              0);
+}
+
+TEST_F(Demo, PeopleCarryValidNumbersAndTheirAgeGroups) {
+    const fb::Table people =
+        read(QStringLiteral("select inn, str_nomer, pol, date_roj, type_nalog, otch from personal"));
+    ASSERT_EQ(people.rows.size(), size_t(kEmployees));
+    QStringList births;
+    for (const fb::Row& p : people.rows) {
+        const QString inn = p[0].toString(), number = p[1].toString(), pol = p[2].toString();
+        SCOPED_TRACE((inn + u' ' + number).toStdString());
+        EXPECT_TRUE(inn == u"N" || (isValidPersonInn(inn) && inn.startsWith(QStringLiteral("3722"))));
+        EXPECT_TRUE(number == u"N" || isValidInsuranceNumber(number));
+        EXPECT_EQ(p[4].toString(), ageGroup(pol, p[3].toDate()));
+        // The card takes the sex from the patronymic's last letter.
+        EXPECT_EQ(p[5].toString().endsWith(u'а'), pol == u"Ж");
+        births << pol + p[3].toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    }
+    // Both sides of every boundary of the age groups.
+    for (const char* side : {"М31.12.1952", "М01.01.1953", "Ж31.12.1956", "Ж01.01.1957", "М31.12.1966",
+                             "М01.01.1967", "Ж31.12.1966", "Ж01.01.1967"})
+        EXPECT_TRUE(births.contains(QString::fromUtf8(side))) << side;
+}
+
+TEST_F(Demo, RefusesADatabaseThatHoldsEmployees) {
+    dm.closeMain();
+    const CliRun again = runCliWith({QStringLiteral("demo"), QStringLiteral("--main"), s_path,
+                                     QStringLiteral("--employees"), QStringLiteral("5")});
+    EXPECT_EQ(again.code, 1);
+    EXPECT_TRUE(again.err.contains(QStringLiteral("already holds employees"))) << again.err.toStdString();
+}
+
+TEST(DemoCommand, SameSeedGivesTheSameEnterprise) {
+    const synth::Enterprise a = synth::makeEnterprise(11, 40, 2012), b = synth::makeEnterprise(11, 40, 2012);
+    const synth::Enterprise c = synth::makeEnterprise(12, 40, 2012);
+    const auto names = [](const synth::Enterprise& e) {
+        QStringList result;
+        for (const synth::Worker& w : e.workers)
+            result << w.person.fam + w.person.ima + w.person.inn + QString::number(w.employer);
+        return result;
+    };
+    EXPECT_EQ(names(a), names(b));
+    EXPECT_NE(names(a), names(c));
+}
+
+TEST(DemoCommand, ReportsWhatItCannotDo) {
+    TempHome home;
+    const QString missing = home.file(QStringLiteral("missing.fdb"));
+    const CliRun run = runCliWith({QStringLiteral("demo"), QStringLiteral("--main"), missing,
+                                   QStringLiteral("--employees"), QStringLiteral("5")});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("does not exist"))) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+
+    const QStringList badArguments[] = {
+        {QStringLiteral("demo")},
+        {QStringLiteral("demo"), QStringLiteral("--employees")},
+        {QStringLiteral("demo"), QStringLiteral("--employees"), QStringLiteral("0")},
+        {QStringLiteral("demo"), QStringLiteral("--employees"), QStringLiteral("many")},
+        {QStringLiteral("demo"), QStringLiteral("--employees"), QStringLiteral("5"), QStringLiteral("--year"),
+         QStringLiteral("1999")},
+        {QStringLiteral("demo"), QStringLiteral("--employees"), QStringLiteral("5"), QStringLiteral("--seed"),
+         QStringLiteral("-1")},
+        {QStringLiteral("demo"), QStringLiteral("--employees"), QStringLiteral("5"), QStringLiteral("--size"),
+         QStringLiteral("2")},
+    };
+    for (const QStringList& args : badArguments) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const CliRun bad = runCliWith(args + QStringList{QStringLiteral("--main"), missing});
+        EXPECT_EQ(bad.code, 2);
+        EXPECT_TRUE(bad.err.contains(QStringLiteral("Usage:")));
+    }
+}
+
+} // namespace
