@@ -35,13 +35,22 @@ void WidgetDialogs::message(const QString& text) {
 }
 
 bool WidgetDialogs::confirm(const QString& text, const QString& caption) {
-    return QMessageBox::question(parentWindow(), caption, text, QMessageBox::Ok | QMessageBox::Cancel) ==
-           QMessageBox::Ok;
+    // Cancel is the default: Enter alone never confirms an operation.
+    return QMessageBox::question(parentWindow(), caption, text, QMessageBox::Ok | QMessageBox::Cancel,
+                                 QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 std::optional<QString> WidgetDialogs::input(const QString& caption, const QString& prompt, const QString& value) {
     bool ok = false;
     const QString answer = QInputDialog::getText(parentWindow(), caption, prompt, QLineEdit::Normal, value, &ok);
+    if (!ok)
+        return std::nullopt;
+    return answer;
+}
+
+std::optional<QString> WidgetDialogs::password(const QString& caption, const QString& prompt) {
+    bool ok = false;
+    const QString answer = QInputDialog::getText(parentWindow(), caption, prompt, QLineEdit::Password, QString(), &ok);
     if (!ok)
         return std::nullopt;
     return answer;
@@ -63,5 +72,6 @@ bool ConsoleDialogs::confirm(const QString& text, const QString& caption) {
 }
 
 std::optional<QString> ConsoleDialogs::input(const QString&, const QString&, const QString&) { return std::nullopt; }
+std::optional<QString> ConsoleDialogs::password(const QString&, const QString&) { return std::nullopt; }
 QString ConsoleDialogs::openFile(const QString&, const QString&, const QString&) { return {}; }
 QString ConsoleDialogs::saveFile(const QString&, const QString&, const QString&) { return {}; }

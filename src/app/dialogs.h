@@ -16,6 +16,8 @@ public:
     virtual bool confirm(const QString& text, const QString& caption = QStringLiteral("Внимание!")) = 0;
     // Plain input box; nullopt when cancelled.
     virtual std::optional<QString> input(const QString& caption, const QString& prompt, const QString& value) = 0;
+    // Input box whose typed text is masked; nullopt when cancelled.
+    virtual std::optional<QString> password(const QString& caption, const QString& prompt) = 0;
     // File dialogs; empty when cancelled.
     virtual QString openFile(const QString& caption, const QString& directory, const QString& filter) = 0;
     virtual QString saveFile(const QString& caption, const QString& directory, const QString& filter) = 0;
@@ -31,6 +33,7 @@ public:
     void message(const QString& text) override;
     bool confirm(const QString& text, const QString& caption) override;
     std::optional<QString> input(const QString& caption, const QString& prompt, const QString& value) override;
+    std::optional<QString> password(const QString& caption, const QString& prompt) override;
     QString openFile(const QString& caption, const QString& directory, const QString& filter) override;
     QString saveFile(const QString& caption, const QString& directory, const QString& filter) override;
 };
@@ -41,6 +44,7 @@ public:
     void message(const QString& text) override;
     bool confirm(const QString& text, const QString& caption) override;
     std::optional<QString> input(const QString& caption, const QString& prompt, const QString& value) override;
+    std::optional<QString> password(const QString& caption, const QString& prompt) override;
     QString openFile(const QString& caption, const QString& directory, const QString& filter) override;
     QString saveFile(const QString& caption, const QString& directory, const QString& filter) override;
 };

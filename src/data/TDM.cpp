@@ -85,6 +85,12 @@ void TDM::closeKladr() {
 void TDM::releaseScratchStatements() {
     for (fb::Query* q : {&Temp, &Temp2, &Temp3})
         q->bindTo(Database, Trans1);
+    // The browse transaction keeps every object its statements touched in use until it ends; it
+    // is read-only, so ending it loses nothing.
+    if (Database.isOpen()) {
+        Trans1.rollback();
+        Trans1.start(Database, fb::TxMode::Browse);
+    }
 }
 
 void TDM::runOn(fb::Attachment& db, fb::Transaction& tx, fb::Query& writer, const Work& work, bool quiet,

@@ -72,8 +72,9 @@ public:
     // log and rethrows the error without showing anything.
     void runUnitOrThrow(const Work& work);
 
-    // Frees the prepared statements of the scratch queries, so that DDL on the objects they
-    // referred to (dropping a per-year view) does not find them in use.
+    // Frees the prepared statements of the scratch queries and restarts the browse transaction,
+    // so that DDL on the objects they referred to (dropping a per-year view) does not find them
+    // in use. Queries the caller owns over such objects must be closed by the caller.
     void releaseScratchStatements();
 
     fb::Attachment Database;

@@ -13,6 +13,10 @@ public:
     void message(const QString& text) override { messages << text; }
     bool confirm(const QString& text, const QString& caption) override;
     std::optional<QString> input(const QString& caption, const QString& prompt, const QString& value) override;
+    // Masked input takes its answers from the same queue as input().
+    std::optional<QString> password(const QString& caption, const QString& prompt) override {
+        return input(caption, prompt, QString());
+    }
     QString openFile(const QString& caption, const QString& directory, const QString& filter) override;
     QString saveFile(const QString& caption, const QString& directory, const QString& filter) override;
 

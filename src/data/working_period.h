@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The working year and month as the main window shows them, and the report periods of the
+// social-tax page. Plain texts and numbers; the database side is in year_view.h,
+// month_closing.h and period_totals_store.h.
+
+// "январь" … "декабрь"; empty for a number outside 1..12.
+QString monthName(int month);
+// Status panel 0 for a chosen month: "март 2012 год".
+QString monthStatusText(int month, int year);
+// Status panel 4: "Год:2012".
+QString yearStatusText(int year);
+// The tool bar's `CurrGod`: "Период: 2012".
+QString periodCaption(int year);
+
+// The query of the employee grid (`Personal`) after choosing a year: up to 2005 the persons are
+// flagged per year in PERSONAL itself (Y2005 = "Y"); later years list the per-year view of the
+// employer.
+QString personalSqlForYear(int year, int employer);
+
+// A report period of the social-tax page: months first..last. A single month gives month
+// totals; the quarters and the longer periods give range totals, whose age-group deductions
+// include the compensation for unused leave.
+struct ReportPeriod {
+    int firstMonth = 0;
+    int lastMonth = 0;
+    bool range = false;
+
+    bool operator==(const ReportPeriod&) const = default;
+};
+
+// The entries of the list `ComboPer`, in order.
+const QStringList& reportPeriodEntries();
+// The months of an entry; nothing for "произвольно месяцы..." and for an unknown text.
+std::optional<ReportPeriod> reportPeriodFor(const QString& entry);
+// The last entry, which has no months yet, and what the page shows for it.
+inline const QString kArbitraryPeriodEntry = QStringLiteral("произвольно месяцы...");
+inline const QString kArbitraryPeriodMessage = QStringLiteral("Пока опция остается нереализованной... :-(");

@@ -1,0 +1,99 @@
+#include "data/year_view.h"
+
+#include "app/logs.h"
+#include "app/registry.h"
+#include "app/session.h"
+#include "data/TDM.h"
+#include "data/schema.h"
+#include "data/sql_names.h"
+#include "data/working_period.h"
+
+#include <QStringList>
+
+namespace {
+
+// The first year whose employees are listed through the per-year view.
+constexpr int kFirstViewYear = 2006;
+
+// A unit of its own that may fail without stopping anyone: the failure is in the error log.
+bool runQuietly(TDM& dm, const QString& sql) {
+    try {
+        dm.runUnitOrThrow([&](UnitOfWork& u) { u.exec(sql); });
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+QString dropSql(int year, int employer) {
+    return QStringLiteral("drop view ") + yearViewName(year, employer);
+}
+
+// A view can be dropped only when nothing uses it; queries over the view that the caller owns
+// must be closed by the caller.
+void releaseUsersOfViews(TDM& dm) { dm.releaseScratchStatements(); }
+
+} // namespace
+
+QString yearViewName(int year, int employer) {
+    return checkedName(QStringLiteral("personal_%1_%2").arg(year).arg(employer));
+}
+
+QString createYearViewSql(int year, int employer) {
+    const QString y = QString::number(year);
+    const QString n = QString::number(employer);
+    yearViewName(year, employer); // refuses numbers that would not make a plain name
+    const QStringList lines{
+        QStringLiteral("CREATE VIEW PERSONAL_") + y + u'_' + n + u'(',
+        QStringLiteral("IDN,INN,STR_NOMER,FAM,IMA,OTCH,POL,DATE_ROJ,TYPE_NALOG,IS_INVALID,"),
+        QStringLiteral(
+            "DOG_NOM,DOG_DATE,DOG_VIP,FAMILY,DAYSBOLN,DAYSADM,KORR_STAJ,MESTO,UPR_NALOG,IJDIV,GNI,brigada,"
+            "bank_lic,gr_buh,kod_1c) "),
+        QStringLiteral("AS "),
+        QStringLiteral(
+            "select distinct p.idn,p.inn,p.str_nomer,p.fam,p.ima,p.otch,p.pol,p.date_roj,p.type_nalog,"),
+        QStringLiteral("e.is_invalid,p.dog_nom,p.dog_date,"),
+        QStringLiteral("p.dog_vip, p.family, p.daysboln, p.daysadm, p.korr_staj, p.mesto,"),
+        QStringLiteral("e.upr_nalog, e.ijdiv, e.gni, p.brigada") + n +
+            QStringLiteral(",p.sberbank,p.gr_buh,p.kod_1c from personal p, tabel_rab t, pers_ext e "),
+        QStringLiteral("where p.idn=t.idn and p.idn=e.idn and t.god=\"") + y +
+            QStringLiteral("\" and e.god=") + y + QStringLiteral(" and t.rab") + n +
+            QStringLiteral(" like \"%1%\""),
+    };
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+void CreateYearView(TDM& dm, int employer) {
+    const int year = session().year();
+    // The view of this year may be left over from a session that ended without dropping it.
+    if (schema::tableExists(dm, yearViewName(year, employer))) {
+        releaseUsersOfViews(dm);
+        runQuietly(dm, dropSql(year, employer));
+    }
+    const QString sql = createYearViewSql(year, employer);
+    WriteBaseLog(0, QStringLiteral("Admin"), sql);
+    runQuietly(dm, sql);
+}
+
+void DropYearView(TDM& dm, int employer) {
+    const int year = session().year();
+    releaseUsersOfViews(dm);
+    if (runQuietly(dm, dropSql(year, employer)))
+        return;
+    try {
+        Registry().write(reg::Common, QStringLiteral("Need_Drop_View"), yearViewName(year, employer));
+    } catch (const std::exception&) {
+        // The marker is a courtesy; an unwritable settings file must not stop the user either.
+    }
+}
+
+QString chooseWorkingYear(TDM& dm, int year) {
+    Session& s = session();
+    const bool employerChosen = s.CurrOrg > 0;
+    if (employerChosen && s.year() >= kFirstViewYear)
+        DropYearView(dm, s.CurrOrg);
+    s.CurrYear = QString::number(year);
+    if (employerChosen && year >= kFirstViewYear)
+        CreateYearView(dm, s.CurrOrg);
+    return personalSqlForYear(year, s.CurrOrg);
+}
