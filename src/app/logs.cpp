@@ -1,6 +1,8 @@
 #include "app/logs.h"
 
+#include "app/dialogs.h"
 #include "app/paths.h"
+#include "app/registry.h"
 #include "app/session.h"
 #include "app/settings_defaults.h"
 
@@ -27,8 +29,30 @@ void appendLogLine(const QString& path, const QString& line) {
     file.close();
 }
 
+namespace {
+QString stamp() { return QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh-mm-ss ")); }
+} // namespace
+
+void WriteBaseLog(int id, const QString& who, const QString& message) {
+    Registry registry;
+    if (!registry.keyExists(reg::Common)) {
+        Dialogs::current().message(QStringLiteral("Недоступен лог-файл."));
+        return;
+    }
+    const QString path = registry.readString(reg::Common, QStringLiteral("Log"));
+    if (path.isEmpty()) {
+        Dialogs::current().message(QStringLiteral("Недоступен лог-файл."));
+        return;
+    }
+    try {
+        appendLogLine(path, stamp() + QStringLiteral("\" ") + who.trimmed() + QStringLiteral("\" - идн. ") +
+                                QString::number(id) + u' ' + message.trimmed());
+    } catch (const std::exception&) {
+        Dialogs::current().message(QStringLiteral("Недоступен лог-файл."));
+    }
+}
+
 void WriteErrorLog(const QString& message) {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh-mm-ss "));
     appendLogLine(errorLogPath(),
-                  stamp + QStringLiteral("\" : user: ") + session().UserName + QStringLiteral(" : ") + message.trimmed());
+                  stamp() + QStringLiteral("\" : user: ") + session().UserName + QStringLiteral(" : ") + message.trimmed());
 }

@@ -9,5 +9,11 @@
 void WriteErrorLog(const QString& message);
 QString errorLogPath();
 
+// The base log: one line per significant event,
+// "dd.mm.yyyy hh-mm-ss \" <who> \" - идн. <id> <message>", in the file named by the registry
+// value Common\Log. When the key Common is missing nothing is written and the user is told
+// "Недоступен лог-файл.".
+void WriteBaseLog(int id, const QString& who, const QString& message);
+
 // Appends one CR LF terminated line to a text file, creating the file when missing.
 void appendLogLine(const QString& path, const QString& line);

@@ -1,54 +1,66 @@
-#include "app/registry.h"
-#include "app/session.h"
+#include "app/TF_Main.h"
+#include "app/TSplashForm.h"
+#include "app/start_args.h"
+#include "app/signin/TF_Mod.h"
+#include "app/signin/TF_Org.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
-#include <QLabel>
-#include <QMainWindow>
-#include <QMessageBox>
 
 #include <cstdio>
 
+namespace {
+
+// The employer and sign-in dialogs of a connection, shown modally.
+void installSignInDialogs(TF_Main& window) {
+    window.chooseEmployer = [&window] {
+        TF_Org dialog(*window.dm(), &window);
+        QObject::connect(&dialog, &TF_Org::employerChosen, &window,
+                         [&window](const QString& name) { window.setPanel(1, name); });
+        dialog.exec();
+        return !dialog.mustQuit();
+    };
+    window.signIn = [&window] {
+        TF_Mod dialog(&window);
+        dialog.exec();
+        return !dialog.mustQuit();
+    };
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
-    // "/reestr" must be the first argument, exactly, to write the default settings.
-    const bool writeDefaults = argc > 1 && QByteArray(argv[1]) == "/reestr";
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg(argv[i]);
-        if (arg == "--version") {
-            std::printf("veltron %s\n", VELTRON_VERSION);
-            return 0;
-        }
-        if (arg == "--help" || arg == "-h") {
-            std::printf("Usage: veltron [/reestr]\n"
-                        "  /reestr    write the default settings, then start\n"
-                        "  --version  print the version\n");
-            return 0;
-        }
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const StartArgs args = parseStartArgs(arguments);
+    if (args.version) {
+        std::printf("veltron %s\n", VELTRON_VERSION);
+        return 0;
+    }
+    if (args.help) {
+        std::printf("Usage: veltron [/reestr]\n"
+                    "Payroll, personnel and tax reporting.\n\n"
+                    "  /reestr    write the default settings before starting (first argument only)\n"
+                    "  --help     show this text\n"
+                    "  --version  print the version\n\n"
+                    "Settings: $VELTRON_HOME/registry.ini (else ~/.config/Tervalink/registry.ini).\n");
+        return 0;
     }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("\"ВЕЛТРОН\""));
     QApplication::setApplicationVersion(QStringLiteral(VELTRON_VERSION));
 
-    Registry registry;
-    if (writeDefaults) {
-        try {
-            writeRegistryDefaults(registry);
-        } catch (const std::exception&) {
-            QMessageBox::critical(nullptr, QString(), QStringLiteral("Ошибка при создании значений реестра! Выход."));
-            return 1;
-        }
-    }
-    session().CurrYear = registry.readString(reg::Common, QStringLiteral("CurrentYear")).left(4);
-    session().UserName = registry.readString(reg::Role, QStringLiteral("User"));
+    auto* splash = new TSplashForm;
+    splash->show();
+    splash->repaint();
+    app.processEvents();
 
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("F_Main"));
-    window.setWindowTitle(QStringLiteral("\"Велтрон\" версия 2012..."));
-    auto* hint = new QLabel(QStringLiteral("Первый шаг: меню \"Соединиться\", второй: - выбор периода (кнопки месяцев)"));
-    hint->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(hint);
-    window.resize(1024, 738);
+    TF_Main window(args.writeDefaults);
+    delete splash;
+    if (!window.startedOk())
+        return 1;
+    installSignInDialogs(window);
     window.show();
     return app.exec();
 }

@@ -12,6 +12,16 @@
 
 Registry::Registry(const QString& file) : m_file(file.isEmpty() ? paths::registryFile() : file) {}
 
+bool Registry::readable() const {
+    if (!QFileInfo::exists(m_file))
+        return true;
+    if (!QFileInfo(m_file).isReadable())
+        return false;
+    QSettings s(m_file, QSettings::IniFormat);
+    s.childGroups();
+    return s.status() == QSettings::NoError;
+}
+
 bool Registry::keyExists(const QString& key) const {
     if (!QFileInfo::exists(m_file))
         return false;

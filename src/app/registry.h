@@ -12,6 +12,8 @@ public:
     explicit Registry(const QString& file = {});
 
     QString file() const { return m_file; }
+    // False when the settings file exists but cannot be read or parsed.
+    bool readable() const;
     bool keyExists(const QString& key) const;
     bool valueExists(const QString& key, const QString& name) const;
     QString readString(const QString& key, const QString& name, const QString& fallback = {}) const;

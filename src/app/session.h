@@ -12,11 +12,19 @@ struct Session {
     int UserRole = 0;    // 1 administrator … 5 customer firm's accounting; 0 = not signed in
     QString UserName;
     QString InstallKind; // "Коммерческая" or "Здравоохранение"
+    QString MessageServer;     // registry Net\IP
+    QString MessageServerName; // registry Net\IPName
     QString FormsDir;
     int CurrEmployee = 0;
     QString BrigFilter = QStringLiteral("0");
     QString SearchText;
     int EnterMode = 1;
+
+    // The chosen employer (RABOTODAT row IDN = CurrOrg).
+    struct Employer {
+        QString shortName, fullName, inn, kpp, telefon, okato;
+        int idnEsn = 0, number = 0, codeRaion = 0, typeNalog = 0;
+    } Org;
 
     int year() const { return CurrYear.toInt(); }
 };

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "app/browse_query.h"
+#include "data/TDM.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTabWidget;
+class QTableView;
+class QToolBar;
+class Registry;
+
+// The main window: menus, the eighteen working pages, the status bar and the month tool bar.
+// It lives for the whole run, owns the data module once connected and every other window.
+class TF_Main : public QMainWindow {
+    Q_OBJECT
+public:
+    // The eighteen pages, in their order.
+    static const QStringList& pageNames();
+
+    // `writeDefaults`: the program was started with "/reestr".
+    explicit TF_Main(bool writeDefaults = false, QWidget* parent = nullptr);
+    // False when the settings could not be written or read (the program ends; the user was told).
+    bool startedOk() const { return m_startedOk; }
+    ~TF_Main() override;
+
+    // The employer and sign-in dialogs the connection runs; tests replace them.
+    // Each returns false when the program must end.
+    std::function<bool()> chooseEmployer;
+    std::function<bool()> signIn;
+    // Ends the program (a failed sign-in, no role); tests replace it.
+    std::function<void()> quitProgram;
+
+    // Status bar panel 0…4.
+    void setPanel(int index, const QString& text);
+    QString panel(int index) const;
+
+    TDM* dm() { return m_dm.get(); }
+    BrowseQuery& Personal() { return *m_personal; }
+    BrowseQuery& Kadry() { return *m_kadry; }
+    QTabWidget* pages() { return m_pages; }
+    QWidget* page(const QString& name) const; // null when absent (or removed for the role)
+    QAction* menuAction(const QString& caption) const;
+    QToolBar* monthBar() { return m_monthBar; }
+
+    // "Сервер" → "соединиться": connects, upgrades, runs the employer and sign-in dialogs and
+    // fills the employee grid. Returns whether it succeeded.
+    bool connectToServer();
+    // "Сервер" → "Сменить Базу".
+    void changeDatabase();
+    void RefreshPersonal();
+    void RefreshKadry();
+    // The year's pension contributions of the current employee: kind 1 insurance part, 2 funded.
+    double PensionYearSums(int kind);
+    // "Выход" of the main menu.
+    void exitProgram();
+    // Removes the pages a role does not keep, shows the month tool bar, sets the caption.
+    void applyRoleLayout(int role);
+    // A year item of "Период" and a month button of the tool bar.
+    void chooseYear(int year);
+    void chooseMonth(int month);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    std::unique_ptr<TDM> m_dm;
+    BrowseQuery* m_personal;
+    BrowseQuery* m_kadry;
+    QTabWidget* m_pages = nullptr;
+    QLabel* m_panels[5] = {};
+    QToolBar* m_monthBar = nullptr;
+    QLabel* m_currGod = nullptr;
+    QHash<QString, QAction*> m_actions;
+    QMenu* m_employeePopup = nullptr;
+    QMenu* m_personnelPopup = nullptr;
+    bool m_startedOk = true;
+    QString m_kladrPath; // the classifier database, opened when first needed
+
+    void buildMenus();
+    void buildPages();
+    void buildStatusBar();
+    void buildMonthBar();
+    void connectPeriodCommands();
+    QTableView* addGrid(QWidget* page, const QString& name, BrowseQuery* query, QMenu* popup);
+    QAction* addItem(QMenu* menu, const QString& caption, std::function<void()> handler = {}, bool enabled = true);
+
+    void showAbout();
+    void showHelp();
+    void showPensionSums();
+    void prepareReportsMenu(QMenu* menu);
+
+    QString personalSqlForCurrentPage() const;
+    QString kadrySql() const;
+
+    // What the window shows when the current row of Personal or Kadry changes.
+    void showEmployee();
+    void showPersonnel();
+};

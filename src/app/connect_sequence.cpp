@@ -1,0 +1,290 @@
+// "Сервер" → "соединиться" and "Сменить Базу", the two refresh operations and leaving the program.
+#include "app/TF_Main.h"
+
+#include "app/db_settings.h"
+#include "app/dialogs.h"
+#include "app/display_store.h"
+#include "app/logs.h"
+#include "app/paths.h"
+#include "app/registry.h"
+#include "app/session.h"
+#include "app/settings_defaults.h"
+#include "app/signin/roles.h"
+#include "data/helpers/machine.h"
+#include "data/sql_names.h"
+#include "data/upgrade.h"
+#include "data/working_period.h"
+#include "data/year_view.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QToolBar>
+
+namespace {
+
+void logAdmin(const QString& message) { WriteBaseLog(0, QStringLiteral("Admin"), message); }
+
+// The three log files exist from the first connection on, wherever the settings point them.
+void createLogFiles() {
+    const defaults::Paths p = defaults::paths();
+    for (const QString& path : {p.log, p.errorLog, paths::dataPath(QStringLiteral("virab.log"))}) {
+        if (QFileInfo::exists(path))
+            continue;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+    }
+}
+
+QString withTrailingSlash(const QString& dir) { return dir.endsWith(u'/') ? dir : dir + u'/'; }
+
+} // namespace
+
+bool TF_Main::connectToServer() {
+    Session& s = session();
+    try {
+        createLogFiles();
+
+        logAdmin(QStringLiteral("создание DM - "));
+        m_personal->close();
+        m_kadry->close();
+        m_dm = std::make_unique<TDM>();
+        TDM::setCurrent(m_dm.get());
+        logAdmin(QStringLiteral("успешно."));
+
+        logAdmin(QStringLiteral("попытка прочтения реестра"));
+        Registry registry;
+        s.CurrYear = registry.readString(reg::Common, QStringLiteral("CurrentYear")).left(4);
+        logAdmin(QStringLiteral("успешно."));
+
+        const bool keyFound = registry.keyExists(reg::Common);
+        const bool baseLocal = registry.readBool(reg::Common, QStringLiteral("BaseLocal"), true);
+        QString mainPath, kladrPath;
+        if (keyFound) {
+            logAdmin(QStringLiteral("раздел найден"));
+            mainPath = registry.readString(reg::Common, baseLocal ? QStringLiteral("PathBase") : QStringLiteral("NetPath"));
+            kladrPath =
+                registry.readString(reg::Common, baseLocal ? QStringLiteral("KladrPath") : QStringLiteral("NetKladrPath"));
+            logAdmin((baseLocal ? QStringLiteral("пишем в базу свойство (localbase) - ")
+                                : QStringLiteral("пишем в базу свойство (netbase) - ")) +
+                     mainPath);
+        } else {
+            logAdmin(QStringLiteral("раздел не найден! вероятно, сейчас будет ошибка!"));
+        }
+        m_kladrPath = kladrPath;
+
+        logAdmin(QStringLiteral("щас законнектюсь.. "));
+        m_dm->openMain(mainPath, dbCredentials());
+        logAdmin(QStringLiteral("успешно."));
+
+        logAdmin(QStringLiteral("обновляюсь.. "));
+        runSchemaUpgrade(*m_dm);
+        logAdmin(QStringLiteral("успешно."));
+
+        if (baseLocal) {
+            s.FormsDir = withTrailingSlash(QFileInfo(mainPath).absolutePath());
+            logAdmin(QStringLiteral("локальный путь к формам.. ") + s.FormsDir);
+        } else {
+            s.FormsDir = defaults::paths().forms;
+            logAdmin(QStringLiteral("сетевой путь к формам.. ") + s.FormsDir);
+        }
+
+        setPanel(1, mainPath);
+        setPanel(0, QStringLiteral("Контакт"));
+
+        if (!chooseEmployer() || !signIn()) {
+            quitProgram();
+            return false;
+        }
+        if (s.UserRole < 1) {
+            Dialogs::current().message(
+                QStringLiteral("Не определен тип Пользователя. Дальнейшая работа невозможна.\r\nПроизводится выход."));
+            quitProgram();
+            return false;
+        }
+        applyRoleLayout(s.UserRole);
+
+        logAdmin(QStringLiteral("Соединение с сервером"));
+        m_personal->setSql(personalSqlForYear(s.year(), s.CurrOrg));
+        m_personal->open(*m_dm);
+
+        m_pages->setVisible(true);
+        setPanel(4, yearStatusText(s.year()));
+        m_currGod->setText(periodCaption(s.year()));
+        menuAction(QStringLiteral("определить \"Работодателя\""))->setEnabled(true);
+        menuAction(QStringLiteral("Сменить Базу"))->setEnabled(true);
+
+        s.InstallKind = m_dm->Temp.scalar(QStringLiteral("select val from spr_univer where idn=11")).toString();
+        m_dm->Temp.close();
+        showEmployee();
+        RefreshKadry();
+        return true;
+    } catch (const std::exception&) {
+        setPanel(0, QStringLiteral("Нет!"));
+        repaint();
+        Dialogs::current().message(QStringLiteral("Соединения не произошло!"));
+        return false;
+    }
+}
+
+void TF_Main::changeDatabase() {
+    if (!m_dm)
+        return;
+    Registry registry;
+    const QString current = registry.readString(reg::Common, QStringLiteral("PathBase"));
+    const QString file = Dialogs::current().openFile(QStringLiteral("Сменить Базу"), QFileInfo(current).absolutePath(),
+                                                     QStringLiteral("файл базы данных (*.fdb *.gdb)"));
+    if (file.isEmpty())
+        return;
+    try {
+        m_personal->close();
+        m_kadry->close();
+        m_dm->closeMain();
+        m_dm->openMain(file, dbCredentials());
+        setPanel(1, file);
+        setPanel(0, QStringLiteral("Контакт"));
+        if (!chooseEmployer()) {
+            quitProgram();
+            return;
+        }
+        logAdmin(QStringLiteral("Соединение с сервером"));
+        m_personal->setSql(personalSqlForYear(session().year(), session().CurrOrg));
+        m_personal->open(*m_dm);
+        m_pages->setVisible(true);
+        RefreshPersonal();
+        RefreshKadry();
+    } catch (const std::exception&) {
+        setPanel(0, QStringLiteral("Нету!!!"));
+        repaint();
+        Dialogs::current().message(QStringLiteral("Соединения не произошло!"));
+    }
+}
+
+QString TF_Main::personalSqlForCurrentPage() const {
+    const Session& s = session();
+    // On the piece-work page the list can be narrowed to one brigade.
+    if (m_pages->currentIndex() == 3 && s.BrigFilter != u"0" && s.year() > 2005) {
+        bool numeric = false;
+        const int brigade = s.BrigFilter.toInt(&numeric);
+        if (numeric)
+            return QStringLiteral("select * from %1 where brigada=%2 order by FAM,IMA,OTCH")
+                .arg(checkedName(yearViewName(s.year(), s.CurrOrg)))
+                .arg(brigade);
+    }
+    return personalSqlForYear(s.year(), s.CurrOrg);
+}
+
+QString TF_Main::kadrySql() const {
+    const Session& s = session();
+    const QString head = QStringLiteral("select p.IDN,p.FAM,p.IMA,p.OTCH,p.DATE_ROJ,p.INN,p.STR_NOMER, p.is_invalid, p.POL,p.GNI,");
+    const QString code = QString::number(s.CurrOrg);
+    if (s.year() > 2005)
+        return head + QStringLiteral("p.KORR_STAJ,a.*, s.*,p.is_invalid,p.MESTO,p.brigada from ") +
+               checkedName(yearViewName(s.year(), s.CurrOrg)) +
+               QStringLiteral(" p, ADRESSES a, PASP s where p.idn=a.idn and p.idn=s.idn order by p.FAM,p.IMA,p.OTCH");
+    if (s.year() > 2003)
+        // 2004 and 2005 have no per-year view: the persons carry the year's flag themselves.
+        return head + QStringLiteral("p.KORR_STAJ,a.*, s.*,p.is_invalid,p.MESTO from PERSONAL p, ADRESSES a, PASP s "
+                                     "where p.idn=a.idn and p.idn=s.idn and p.") +
+               checkedName(QStringLiteral("y") + s.CurrYear) + QStringLiteral("=\"Y\" order by p.FAM,p.IMA,p.OTCH");
+    return head + QStringLiteral("p.KORR_STAJ,a.*, s.*,p.is_invalid,p.MESTO from ") +
+           checkedName(QStringLiteral("PERSONAL") + code) +
+           QStringLiteral(" p, ADRESSES a, PASP s where p.idn=a.idn and p.idn=s.idn order by p.FAM,p.IMA,p.OTCH");
+}
+
+void TF_Main::RefreshPersonal() {
+    if (!m_dm || !m_dm->Database.isOpen())
+        return;
+    m_pages->setEnabled(false);
+    try {
+        m_personal->setSql(personalSqlForCurrentPage());
+        m_personal->reopenKeepingRow(*m_dm);
+    } catch (const fb::DbError& e) {
+        Dialogs::current().message(e.message());
+    }
+    m_pages->setEnabled(true);
+    repaint();
+}
+
+void TF_Main::RefreshKadry() {
+    if (!m_dm || !m_dm->Database.isOpen())
+        return;
+    m_pages->setEnabled(false);
+    try {
+        m_kadry->setSql(kadrySql());
+        m_kadry->reopenKeepingRow(*m_dm);
+        if (m_pages->tabText(m_pages->currentIndex()) == u"Отчет в ГНИ") {
+            const QString counter = display::filledCounter(*m_dm);
+            if (auto* label = m_pages->currentWidget()->findChild<QLabel*>(QStringLiteral("Lab_GNI")); label && !counter.isEmpty())
+                label->setText(counter);
+        }
+    } catch (const fb::DbError& e) {
+        Dialogs::current().message(e.message());
+    }
+    m_pages->setEnabled(true);
+    repaint();
+}
+
+void TF_Main::exitProgram() {
+    Session& s = session();
+    Registry registry;
+    try {
+        if (m_dm && m_dm->Database.isOpen()) {
+            // Reconnecting closes every open data set, so nothing holds the view any more.
+            m_personal->close();
+            m_kadry->close();
+            const QString path = m_dm->Database.path();
+            m_dm->closeMain();
+            m_dm->openMain(path, dbCredentials());
+            if (s.CurrOrg > 0 && s.year() > 2005)
+                m_dm->runUnitOrThrow([&](UnitOfWork& unit) {
+                    unit.exec(QStringLiteral("drop view ") + checkedName(yearViewName(s.year(), s.CurrOrg)));
+                });
+        }
+        registry.write(reg::Common, QStringLiteral("Need_Drop_View"), QStringLiteral("N"));
+    } catch (const std::exception&) {
+        // The view stays behind: the registry remembers which one.
+        try {
+            registry.write(reg::Common, QStringLiteral("Need_Drop_View"),
+                           QStringLiteral("personal_") + s.CurrYear + u'_' + QString::number(s.CurrOrg));
+        } catch (const std::exception&) {
+        }
+    }
+    logAdmin(QStringLiteral("Нормальный выход"));
+    close();
+}
+
+void TF_Main::applyRoleLayout(int role) {
+    Registry registry;
+    try {
+        writeCurrentVersion(registry, programVersionText(), QDir::toNativeSeparators(QApplication::applicationDirPath()));
+    } catch (const std::exception&) {
+        // The version marker is informative only.
+    }
+    setWindowTitle(windowCaption(role, programVersionText()));
+    const QStringList kept = pagesKept(role);
+    for (int i = m_pages->count() - 1; i >= 0; --i) {
+        if (kept.contains(m_pages->tabText(i)))
+            continue;
+        QWidget* gone = m_pages->widget(i);
+        m_pages->removeTab(i);
+        delete gone; // pages of other roles do not come back during the run
+    }
+    if (monthToolBarShown(role))
+        m_monthBar->setVisible(true);
+    for (const QString& caption : disabledMenus(role))
+        for (QAction* a : menuBar()->actions())
+            if (a->text() == caption)
+                a->setEnabled(false);
+    const QStringList buttons = disabledButtons(role);
+    if (QWidget* piecework = page(QStringLiteral("Сдельщики")))
+        for (QAbstractButton* b : piecework->findChildren<QAbstractButton*>())
+            if (buttons.contains(b->text()) || buttons.contains(b->toolTip()))
+                b->setEnabled(false);
+}

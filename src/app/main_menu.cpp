@@ -1,0 +1,152 @@
+// The main menu and the pop-up menus of the two main grids.
+#include "app/TF_Main.h"
+
+#include "app/session.h"
+
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+
+namespace {
+
+const char* const kMonthNames[12] = {"январь", "февраль", "март",     "апрель",  "май",    "июнь",
+                                     "июль",   "август",  "сентябрь", "октябрь", "ноябрь", "декабрь"};
+
+} // namespace
+
+QAction* TF_Main::addItem(QMenu* menu, const QString& caption, std::function<void()> handler, bool enabled) {
+    QAction* action = menu->addAction(caption);
+    action->setEnabled(enabled);
+    if (handler)
+        connect(action, &QAction::triggered, this, [handler] { handler(); });
+    if (!m_actions.contains(caption))
+        m_actions.insert(caption, action);
+    return action;
+}
+
+void TF_Main::buildMenus() {
+    QMenuBar* bar = menuBar();
+    const bool disabled = false;
+
+    QMenu* server = bar->addMenu(QStringLiteral("Сервер"));
+    server->setObjectName(QStringLiteral("N_Server"));
+    addItem(server, QStringLiteral("соединиться"), [this] { connectToServer(); });
+    addItem(server, QStringLiteral("определить \"Работодателя\""), {}, disabled);
+    addItem(server, QStringLiteral("Сменить Базу"), [this] { changeDatabase(); }, disabled);
+    auto* serverKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1), this);
+    connect(serverKey, &QShortcut::activated, this, [this, server] {
+        server->popup(mapToGlobal(menuBar()->actionGeometry(server->menuAction()).bottomLeft()));
+    });
+
+    QMenu* period = bar->addMenu(QStringLiteral("Период"));
+    period->setObjectName(QStringLiteral("N_Period"));
+    for (int year = 2002; year <= 2017; ++year) {
+        // 2002–2004 are kept in the list but can no longer be chosen.
+        QAction* item = addItem(period, QStringLiteral("%1 год").arg(year), {}, year >= 2005);
+        item->setData(year);
+    }
+
+    QMenu* refs = bar->addMenu(QStringLiteral("Справочники"));
+    refs->setObjectName(QStringLiteral("N_Spr"));
+    addItem(refs, QStringLiteral("Работодатели"));
+    addItem(refs, QStringLiteral("Бригады"));
+
+    QMenu* setup = bar->addMenu(QStringLiteral("Настройка"));
+    setup->setObjectName(QStringLiteral("N_Setup"));
+    addItem(setup, QStringLiteral("Общая настройка"));
+    setup->addSeparator();
+    addItem(setup, QStringLiteral("Работа со стажем"))->setCheckable(true);
+    // At most one of these four is checked; none is at start, and none is remembered.
+    auto* exclusive = new QActionGroup(this);
+    exclusive->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    QAction* refresh = addItem(setup, QStringLiteral("Обновлять таблицы после работы со стажем и т.п.?"));
+    refresh->setStatusTip(QStringLiteral("Обновление после каждой проводки может существенно замедлять работу"));
+    refresh->setToolTip(refresh->statusTip());
+    for (QAction* a : {refresh, addItem(setup, QStringLiteral("Из ЗП - адрес проживания")),
+                       addItem(setup, QStringLiteral("показывать труд. и накоп. пенсии")),
+                       addItem(setup, QStringLiteral("расчет больничных листов без ЗП"))}) {
+        a->setCheckable(true);
+        exclusive->addAction(a);
+    }
+    setup->addSeparator();
+    addItem(setup, QStringLiteral("Редактирование Отчетов"));
+    setup->addSeparator();
+    addItem(setup, QStringLiteral("\"Закрыть\" месяц для редактирования ЗП, выработки и табеля"));
+    addItem(setup, QStringLiteral("\"Открыть\" месяц для редактирования ЗП, выработки и табеля"));
+
+    QMenu* service = bar->addMenu(QStringLiteral("Сервис"));
+    service->setObjectName(QStringLiteral("N_Service"));
+    addItem(service, QStringLiteral("Ручная корректировка сумм процентов (упрощенка и т.п.)"));
+    addItem(service, QStringLiteral("Среднесдельная ЗП за год (расчет больн. листов)"));
+    addItem(service, QStringLiteral("Объявление периода для \"невидимого\""), {}, disabled);
+    addItem(service, QStringLiteral("Перенос сумм для \"клона\""), {}, disabled);
+    service->addSeparator();
+    addItem(service, QStringLiteral("Отчеты и статистика"));
+    addItem(service, QStringLiteral("Пересчет ЕСН"));
+    addItem(service, QStringLiteral("Переопределение группы по возрасту (ПФР)"));
+    service->addSeparator();
+    addItem(service, QStringLiteral("Резервное копирование Базы Данных"));
+    addItem(service, QStringLiteral("Восстановление Базы из резервной копии"), {}, disabled);
+    addItem(service, QStringLiteral("Пропавшие (осторожно!)"), {}, disabled);
+    service->addSeparator();
+    addItem(service, QStringLiteral("Экспорт в Excel (расчет сдельщиков)"));
+    addItem(service, QStringLiteral("Перерасчет ЗП сдельщиков"));
+    addItem(service, QStringLiteral("Перерасчет Подоходного налога"), {}, disabled);
+    addItem(service, QStringLiteral("Перерасчет Сдельной Премии, Премии за отс. б/л и Нормочасов"));
+
+    QMenu* exchange = bar->addMenu(QStringLiteral("Эл. обмен"));
+    exchange->setObjectName(QStringLiteral("N_Exchange"));
+    addItem(exchange, QStringLiteral("Импорт КЛАДР"));
+    addItem(exchange, QStringLiteral("Выгрузка в 1С Предприятие "));
+
+    QMenu* reports = bar->addMenu(QStringLiteral("Отчеты"));
+    reports->setObjectName(QStringLiteral("N_Reports"));
+    addItem(reports, QStringLiteral("Выработка по артикулам за месяц"));
+    addItem(reports, QStringLiteral("Расчет взносов в ПФР в пропорции ЗП и перечисленным суммам"));
+    addItem(reports, QStringLiteral("Шахматка ФИО-Артикул"));
+    connect(reports, &QMenu::aboutToShow, this, [this, reports] { prepareReportsMenu(reports); });
+
+    QMenu* help = bar->addMenu(QStringLiteral("Помощь"));
+    help->setObjectName(QStringLiteral("N_Help"));
+    // The application has no help file: asking the help system for a topic does nothing.
+    addItem(help, QStringLiteral("Содержание"));
+    addItem(help, QStringLiteral("Проверить обновление"));
+    addItem(help, QStringLiteral("О программе..."), [this] { showAbout(); });
+
+    QAction* exit = bar->addAction(QStringLiteral("Выход"));
+    m_actions.insert(QStringLiteral("Выход"), exit);
+    connect(exit, &QAction::triggered, this, [this] { exitProgram(); });
+
+    auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(helpKey, &QShortcut::activated, this, [this] { showHelp(); });
+
+    // Pop-up menu of the employee grids.
+    m_employeePopup = new QMenu(this);
+    m_employeePopup->setObjectName(QStringLiteral("PopupPersonal"));
+    addItem(m_employeePopup, QStringLiteral("Обновить данные"), [this] { RefreshPersonal(); });
+    addItem(m_employeePopup, QStringLiteral("Выдать справку о з/п в ПФР"));
+    addItem(m_employeePopup, QStringLiteral("Суммы начисленной трудовой пенсии"), [this] { showPensionSums(); });
+    QAction* gni2003 = addItem(m_employeePopup, QStringLiteral("Перенести в ГНИ-2003 (только для отчета 2003!!!)"));
+    addItem(m_employeePopup, QStringLiteral("поиск по ИНН"));
+    addItem(m_employeePopup, QStringLiteral("\"Удалить\" работника из Предприятия"));
+    addItem(m_employeePopup, QStringLiteral("\"Заблокировать\" по причине увольнения"));
+    addItem(m_employeePopup, QStringLiteral("\"Разблокировать\" для редактирования"));
+    connect(m_employeePopup, &QMenu::aboutToShow, this,
+            [gni2003] { gni2003->setEnabled(session().CurrYear == QStringLiteral("2003")); });
+
+    // Pop-up menu of the personnel grids.
+    m_personnelPopup = new QMenu(this);
+    m_personnelPopup->setObjectName(QStringLiteral("PopupKadry"));
+    QAction* refreshKadry = m_personnelPopup->addAction(QStringLiteral("Обновить данные"));
+    connect(refreshKadry, &QAction::triggered, this, [this] { RefreshKadry(); });
+    m_personnelPopup->addAction(QStringLiteral("Выдать строку анкеты в ПФР"))->setEnabled(false);
+}
+
+void TF_Main::prepareReportsMenu(QMenu* menu) {
+    const int month = session().CurrMonth;
+    if (month < 1 || month > 12 || menu->actions().isEmpty())
+        return;
+    menu->actions().first()->setText(QStringLiteral("Выработка по артикулам за ") + QString::fromUtf8(kMonthNames[month - 1]) +
+                                     u' ' + session().CurrYear + QStringLiteral(" года"));
+}

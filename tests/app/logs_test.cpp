@@ -1,0 +1,118 @@
+// The two text logs, line by line as they are written, and the start-up switches and settings.
+#include "app/TF_Main.h"
+#include "app/logs.h"
+#include "app/registry.h"
+#include "app/session.h"
+#include "app/start_args.h"
+#include "support/test_env.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTabWidget>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class Logs : public ::testing::Test {
+protected:
+    void SetUp() override { previous = Dialogs::install(&dialogs); }
+    void TearDown() override { Dialogs::install(previous); }
+    TempHome home;
+    ScriptedDialogs dialogs;
+    Dialogs* previous = nullptr;
+};
+
+TEST_F(Logs, BaseLogLineFormat) {
+    Registry registry;
+    writeRegistryDefaults(registry);
+    const QString path = registry.readString(reg::Common, QStringLiteral("Log"));
+    ASSERT_FALSE(QFile::exists(path)) << "created by the first line";
+    WriteBaseLog(0, QStringLiteral(" Admin "), QStringLiteral("  создание DM -  "));
+    WriteBaseLog(1234, QStringLiteral("Admin"), QStringLiteral("Добавлен новый работник"));
+    const QString text = QString::fromUtf8(fileBytes(path));
+    static const QRegularExpression line(
+        QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d-\\d\\d-\\d\\d \" Admin\" - идн\\. 0 создание DM -\r\n"
+                       "\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d-\\d\\d-\\d\\d \" Admin\" - идн\\. 1234 Добавлен новый работник\r\n$"));
+    EXPECT_TRUE(line.match(text).hasMatch()) << text.toStdString();
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(Logs, BaseLogWithoutSettingsKeyTellsAndWritesNothing) {
+    WriteBaseLog(0, QStringLiteral("Admin"), QStringLiteral("x"));
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Недоступен лог-файл.")});
+    EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("base_log.txt"))));
+}
+
+TEST_F(Logs, ErrorLogLineFormatAndFileFromIni) {
+    Registry registry;
+    writeRegistryDefaults(registry);
+    session().UserName = QStringLiteral("Admin");
+    WriteErrorLog(QStringLiteral(" insert into w values (1) "));
+    const QString text = QString::fromUtf8(fileBytes(errorLogPath()));
+    static const QRegularExpression line(
+        QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d-\\d\\d-\\d\\d \" : user: Admin : insert into w values \\(1\\)\r\n$"));
+    EXPECT_TRUE(line.match(text).hasMatch()) << text.toStdString();
+    EXPECT_EQ(errorLogPath(), home.file(QStringLiteral("error_log.txt")));
+}
+
+TEST(StartArgs, ReestrOnlyAsTheExactFirstArgument) {
+    struct Case {
+        QStringList args;
+        bool writes;
+    } cases[] = {
+        {{QStringLiteral("/reestr")}, true},
+        {{QStringLiteral("/reestr"), QStringLiteral("x")}, true},
+        {{QStringLiteral("x"), QStringLiteral("/reestr")}, false},
+        {{QStringLiteral("/REESTR")}, false},
+        {{}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parseStartArgs(c.args).writeDefaults, c.writes) << c.args.join(u' ').toStdString();
+    EXPECT_TRUE(parseStartArgs({QStringLiteral("--version")}).version);
+    EXPECT_TRUE(parseStartArgs({QStringLiteral("--help")}).help);
+}
+
+TEST_F(Logs, StartReadsTheSettings) {
+    Registry registry;
+    writeRegistryDefaults(registry);
+    registry.write(reg::Common, QStringLiteral("CurrentYear"), QStringLiteral("20061"));
+    registry.write(reg::Role, QStringLiteral("User"), QStringLiteral("Kadry"));
+    TF_Main window;
+    EXPECT_TRUE(window.startedOk());
+    EXPECT_EQ(session().CurrYear, QStringLiteral("2006"));
+    EXPECT_EQ(session().UserName, QStringLiteral("Kadry"));
+    EXPECT_EQ(session().MessageServerName, QStringLiteral("Администратор"));
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("CurrGod"))->text(), QStringLiteral("Период: 2006"));
+    EXPECT_FALSE(window.pages()->isVisible());
+    EXPECT_EQ(window.pages()->count(), 18);
+}
+
+TEST_F(Logs, ReestrWritesDefaultsAndNoSwitchWritesNothing) {
+    {
+        TF_Main window(false);
+        EXPECT_FALSE(Registry().keyExists(reg::Common)) << "without the switch nothing is written";
+    }
+    {
+        Registry partial;
+        partial.write(reg::Common, QStringLiteral("BaseLocal"), true);
+        session().CurrYear = QStringLiteral("1999");
+        TF_Main window(false);
+        EXPECT_EQ(session().CurrYear, QString()) << "a missing value gives an empty year";
+    }
+    TF_Main window(true);
+    Registry registry;
+    EXPECT_EQ(registry.readString(reg::Common, QStringLiteral("CurrentYear")), QStringLiteral("2006"));
+    EXPECT_EQ(registry.readString(reg::Common, QStringLiteral("PathBase")), home.file(QStringLiteral("database/dalver.fdb")));
+    EXPECT_EQ(registry.readString(reg::Common, QStringLiteral("Need_Drop_View")), QStringLiteral("N"));
+    EXPECT_EQ(registry.readString(reg::Role, QStringLiteral("User")), QStringLiteral("Admin"));
+    EXPECT_TRUE(registry.readBool(reg::Common, QStringLiteral("BaseLocal")));
+}
+
+} // namespace

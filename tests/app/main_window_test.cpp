@@ -1,0 +1,225 @@
+// The main window against a demo database: connecting step by step, what it shows, refreshing,
+// and the ways of leaving the program.
+#include "app/TF_Main.h"
+#include "app/registry.h"
+#include "app/session.h"
+#include "cli/cli.h"
+#include "data/schema.h"
+#include "data/year_view.h"
+#include "support/test_env.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList baseLogMessages() {
+    QFile f(Registry().readString(reg::Common, QStringLiteral("Log")));
+    QStringList result;
+    if (!f.open(QIODevice::ReadOnly))
+        return result;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        result << line.section(QStringLiteral(" - идн. 0 "), 1);
+    return result;
+}
+
+// A small demo enterprise of 2012, made once per test program and copied for each test.
+void copyDemoDatabase(const QString& target) {
+    static QTemporaryDir cache;
+    static QString master;
+    if (master.isEmpty()) {
+        const QString path = cache.path() + QStringLiteral("/demo.fdb");
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        if (runCli({QStringLiteral("create-db"), QStringLiteral("--main"), path}, out, err) != 0 ||
+            runCli({QStringLiteral("demo"), QStringLiteral("--main"), path, QStringLiteral("--employees"),
+                    QStringLiteral("24"), QStringLiteral("--year"), QStringLiteral("2012")},
+                   out, err) != 0)
+            throw std::runtime_error(errText.toStdString());
+        master = path;
+    }
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QFile::remove(target);
+    if (!QFile::copy(master, target))
+        throw std::runtime_error("cannot copy the demo database");
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// A home with default settings whose main database holds the demo enterprise.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous = Dialogs::install(&dialogs);
+        Registry registry;
+        writeRegistryDefaults(registry);
+        registry.write(reg::Common, QStringLiteral("CurrentYear"), QStringLiteral("2012"));
+        dbPath = registry.readString(reg::Common, QStringLiteral("PathBase"));
+        copyDemoDatabase(dbPath);
+        session() = Session();
+        window = std::make_unique<TF_Main>();
+        window->chooseEmployer = [this] {
+            ++employerDialogs;
+            session().CurrOrg = 1;
+            session().CurrOrgCode = QStringLiteral("1");
+            CreateYearView(*window->dm(), 1);
+            return true;
+        };
+        window->signIn = [this] {
+            session().UserRole = role;
+            return true;
+        };
+        window->quitProgram = [this] { ++quits; };
+    }
+    void TearDown() override {
+        window.reset();
+        Dialogs::install(previous);
+    }
+
+    TempHome home;
+    ScriptedDialogs dialogs;
+    Dialogs* previous = nullptr;
+    QString dbPath;
+    std::unique_ptr<TF_Main> window;
+    int role = 1;
+    int employerDialogs = 0;
+    int quits = 0;
+};
+
+TEST_F(MainWindowTest, ConnectStepByStep) {
+    ASSERT_TRUE(window->connectToServer()) << dialogs.messages.join(u'|').toStdString();
+    const QStringList expected = {
+        QStringLiteral("создание главной формы, подключение к реестру."),
+        QStringLiteral("создание DM -"),
+        QStringLiteral("успешно."),
+        QStringLiteral("попытка прочтения реестра"),
+        QStringLiteral("успешно."),
+        QStringLiteral("раздел найден"),
+        QStringLiteral("пишем в базу свойство (localbase) - ") + dbPath,
+        QStringLiteral("щас законнектюсь.."),
+        QStringLiteral("успешно."),
+        QStringLiteral("обновляюсь.."),
+        QStringLiteral("успешно."),
+        QStringLiteral("локальный путь к формам.. ") + home.file(QStringLiteral("database/")),
+    };
+    const QStringList logged = baseLogMessages();
+    ASSERT_GE(logged.size(), expected.size());
+    EXPECT_EQ(logged.mid(0, expected.size()), expected);
+    EXPECT_TRUE(logged.contains(QStringLiteral("Соединение с сервером")));
+
+    EXPECT_EQ(window->panel(0), QStringLiteral("Контакт"));
+    EXPECT_EQ(window->panel(1), dbPath);
+    EXPECT_EQ(window->panel(4), QStringLiteral("Год:2012"));
+    EXPECT_EQ(session().FormsDir, home.file(QStringLiteral("database/")));
+    EXPECT_EQ(session().InstallKind, QStringLiteral("Коммерческая"));
+    EXPECT_EQ(window->Personal().sql(), QStringLiteral("select * from PERSONAL_2012_1 order by FAM,IMA,OTCH"));
+    EXPECT_TRUE(window->pages()->isVisibleTo(window.get()));
+    EXPECT_GT(window->Personal().rowCount(), 0);
+    EXPECT_EQ(window->Personal().rowCount(),
+              window->dm()->Temp.scalar(QStringLiteral("select count(*) from tabel_rab where god=\"2012\" and rab1 like \"%1%\"")).toInt());
+    EXPECT_TRUE(window->menuAction(QStringLiteral("Сменить Базу"))->isEnabled());
+    EXPECT_TRUE(window->menuAction(QStringLiteral("определить \"Работодателя\""))->isEnabled());
+    EXPECT_EQ(window->dm()->Temp.scalar(QStringLiteral("select val from spr_univer where idn=10")).toString(),
+              QStringLiteral("240")) << "the upgrade ran";
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+
+    // The employee display of the payroll page: a demo employee has no month rows yet.
+    auto* january = window->page(QStringLiteral("З/п персонала"))->findChild<QLineEdit*>(QStringLiteral("ST1"));
+    EXPECT_EQ(january->text(), QStringLiteral("не заполнен"));
+}
+
+TEST_F(MainWindowTest, PersonalQueryByYear) {
+    Registry registry;
+    registry.write(reg::Common, QStringLiteral("CurrentYear"), QStringLiteral("2005"));
+    ASSERT_TRUE(window->connectToServer());
+    EXPECT_EQ(window->Personal().sql(), QStringLiteral("select * from PERSONAL where y2005=\"Y\" order by FAM,IMA,OTCH"));
+}
+
+TEST_F(MainWindowTest, FailedConnectionSaysSoAndStaysHidden) {
+    Registry registry;
+    registry.write(reg::Common, QStringLiteral("PathBase"), home.file(QStringLiteral("database/none.fdb")));
+    EXPECT_FALSE(window->connectToServer());
+    EXPECT_EQ(window->panel(0), QStringLiteral("Нет!"));
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Соединения не произошло!")});
+    EXPECT_FALSE(window->pages()->isVisibleTo(window.get()));
+    EXPECT_EQ(employerDialogs, 0);
+}
+
+TEST_F(MainWindowTest, NoRoleEndsTheProgram) {
+    role = 0;
+    EXPECT_FALSE(window->connectToServer());
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral(
+                                    "Не определен тип Пользователя. Дальнейшая работа невозможна.\r\nПроизводится выход.")});
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(MainWindowTest, RoleLayoutKeepsTheRolesPages) {
+    role = 2;
+    ASSERT_TRUE(window->connectToServer());
+    QStringList pages;
+    for (int i = 0; i < window->pages()->count(); ++i)
+        pages << window->pages()->tabText(i);
+    EXPECT_EQ(pages, (QStringList{QStringLiteral("З/п персонала"), QStringLiteral("Суммы ЕСН"),
+                                  QStringLiteral("Лог введения выработки")}));
+    EXPECT_TRUE(window->monthBar()->isVisibleTo(window.get()));
+    EXPECT_EQ(window->page(QStringLiteral("Отдел кадров")), nullptr);
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(", интерфейс: Расчетный отдел")));
+}
+
+TEST_F(MainWindowTest, RefreshKeepsTheSelectedEmployee) {
+    ASSERT_TRUE(window->connectToServer());
+    BrowseQuery& personal = window->Personal();
+    ASSERT_GT(personal.rowCount(), 3);
+    personal.setCurrentRow(2);
+    const qint64 idn = personal.field(QStringLiteral("IDN")).toInt();
+    window->RefreshPersonal();
+    EXPECT_EQ(personal.field(QStringLiteral("IDN")).toInt(), idn);
+
+    window->Kadry().setCurrentRow(1);
+    const qint64 kadryIdn = window->Kadry().field(QStringLiteral("IDN")).toInt();
+    window->RefreshKadry();
+    EXPECT_EQ(window->Kadry().field(QStringLiteral("IDN")).toInt(), kadryIdn);
+}
+
+TEST_F(MainWindowTest, PensionSumsOfAYearWithoutMonthlyTables) {
+    ASSERT_TRUE(window->connectToServer());
+    EXPECT_EQ(window->PensionYearSums(1), 0.0);
+    EXPECT_EQ(dialogs.messages, QStringList{kRollbackMessage});
+}
+
+TEST_F(MainWindowTest, ExitDropsTheViewAndRecordsACleanExit) {
+    ASSERT_TRUE(window->connectToServer());
+    window->exitProgram();
+    Registry registry;
+    EXPECT_EQ(registry.readString(reg::Common, QStringLiteral("Need_Drop_View")), QStringLiteral("N"));
+    TDM check;
+    check.openMain(dbPath, testCredentials());
+    EXPECT_FALSE(schema::tableExists(check, QStringLiteral("PERSONAL_2012_1")));
+    EXPECT_TRUE(baseLogMessages().contains(QStringLiteral("Нормальный выход")));
+}
+
+TEST_F(MainWindowTest, ExitRecordsTheViewWhenTheDropFails) {
+    ASSERT_TRUE(window->connectToServer());
+    DropYearView(*window->dm(), 1); // someone dropped it already: dropping again fails
+    Registry().write(reg::Common, QStringLiteral("Need_Drop_View"), QStringLiteral("N"));
+    window->exitProgram();
+    EXPECT_EQ(Registry().readString(reg::Common, QStringLiteral("Need_Drop_View")), QStringLiteral("personal_2012_1"));
+}
+
+TEST_F(MainWindowTest, CloseBoxWritesPathAndVersionButDropsNothing) {
+    ASSERT_TRUE(window->connectToServer());
+    window->close();
+    Registry registry;
+    EXPECT_TRUE(registry.readString(reg::Common, QStringLiteral("PathToZarvex")).startsWith(u'"'));
+    EXPECT_EQ(registry.readString(reg::Common, QStringLiteral("Versia")), QStringLiteral(VELTRON_VERSION));
+    EXPECT_TRUE(schema::tableExists(*window->dm(), QStringLiteral("PERSONAL_2012_1")));
+}
+
+} // namespace
