@@ -88,6 +88,8 @@ private:
     void buildMenus();
     void buildPages();
     void buildStatusBar();
+    void buildEsnTotalsPage(QWidget* page);
+    void showPeriodTotals(QWidget* page, const QString& entry);
     void buildMonthBar();
     void connectPeriodCommands();
     QTableView* addGrid(QWidget* page, const QString& name, BrowseQuery* query, QMenu* popup);

@@ -2,6 +2,8 @@
 // displays fill. The rest of each page arrives with the feature that owns it.
 #include "app/TF_Main.h"
 
+#include "app/grid_search_filter.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -103,7 +105,7 @@ void TF_Main::buildPages() {
         connect(period, &QComboBox::currentTextChanged, this, [this] { showEmployee(); });
     }
 
-    newPage(m_pages, QStringLiteral("Tab_Esn"), names[1]);
+    buildEsnTotalsPage(newPage(m_pages, QStringLiteral("Tab_Esn"), names[1]));
 
     // Отдел кадров: the personnel list, the work periods of the reporting period, the brigade.
     {
@@ -249,9 +251,15 @@ void TF_Main::buildPages() {
         addGrid(page, QStringLiteral("DBGrid13"), m_personal, m_employeePopup);
     }
 
-    for (QTableView* grid : m_pages->findChildren<QTableView*>())
+    for (QTableView* grid : m_pages->findChildren<QTableView*>()) {
         for (int i = 0; i < kEmployeeColumns.size(); ++i)
             grid->setColumnWidth(i, kEmployeeColumns[i].width);
+        // Letters typed into an employee or personnel list search it by surname.
+        if (grid->model() == m_personal->model())
+            GridSearchFilter::install(grid, m_personal, QStringLiteral("FAM"));
+        else if (grid->model() == m_kadry->model())
+            GridSearchFilter::install(grid, m_kadry, QStringLiteral("FAM"));
+    }
 
     // In pages with a list and a detail side by side, the list takes the larger share.
     for (int i = 0; i < m_pages->count(); ++i)

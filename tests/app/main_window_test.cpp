@@ -9,6 +9,10 @@
 #include "support/test_env.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QTableView>
+#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -220,6 +224,87 @@ TEST_F(MainWindowTest, CloseBoxWritesPathAndVersionButDropsNothing) {
     EXPECT_TRUE(registry.readString(reg::Common, QStringLiteral("PathToZarvex")).startsWith(u'"'));
     EXPECT_EQ(registry.readString(reg::Common, QStringLiteral("Versia")), QStringLiteral(VELTRON_VERSION));
     EXPECT_TRUE(schema::tableExists(*window->dm(), QStringLiteral("PERSONAL_2012_1")));
+}
+
+TEST_F(MainWindowTest, TypingASurnameSearchesTheGrid) {
+    ASSERT_TRUE(window->connectToServer());
+    BrowseQuery& personal = window->Personal();
+    ASSERT_GT(personal.rowCount(), 3);
+    const QString target = personal.model()->value(personal.rowCount() - 1, QStringLiteral("FAM")).toString();
+    auto* grid = window->page(QStringLiteral("З/п персонала"))->findChild<QTableView*>(QStringLiteral("DBGrid1"));
+    const auto type = [grid](const QString& text) {
+        for (QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, grid, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    };
+    type(target.left(3).toLower());
+    EXPECT_EQ(session().SearchText, target.left(3).toLower());
+    EXPECT_TRUE(personal.field(QStringLiteral("FAM")).toString().startsWith(target.left(3)));
+    const qint64 found = personal.field(QStringLiteral("IDN")).toInt();
+    type(QStringLiteral("щщщ"));
+    EXPECT_EQ(personal.field(QStringLiteral("IDN")).toInt(), found) << "no match: the grid stays";
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_TRUE(session().SearchText.isEmpty());
+}
+
+TEST_F(MainWindowTest, MonthButtonsAndYearItems) {
+    role = 2;
+    ASSERT_TRUE(window->connectToServer());
+    QAction* march = window->monthBar()->findChild<QAction*>(QStringLiteral("Month3"));
+    ASSERT_NE(march, nullptr);
+    march->trigger();
+    EXPECT_EQ(session().CurrMonth, 3);
+    EXPECT_EQ(window->panel(0), QStringLiteral("март 2012 год"));
+    EXPECT_EQ(window->panel(2), QStringLiteral("F1 - помощь"));
+
+    window->menuAction(QStringLiteral("2005 год"))->trigger();
+    EXPECT_EQ(session().CurrYear, QStringLiteral("2005"));
+    EXPECT_EQ(window->Personal().sql(), QStringLiteral("select * from PERSONAL where y2005=\"Y\" order by FAM,IMA,OTCH"));
+    EXPECT_FALSE(schema::tableExists(*window->dm(), QStringLiteral("PERSONAL_2012_1"))) << "the old year's view is gone";
+
+    window->menuAction(QStringLiteral("2012 год"))->trigger();
+    EXPECT_EQ(window->Personal().sql(), QStringLiteral("select * from PERSONAL_2012_1 order by FAM,IMA,OTCH"));
+    EXPECT_GT(window->Personal().rowCount(), 0);
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("CurrGod"))->text(), QStringLiteral("Период: 2012"));
+    EXPECT_FALSE(window->menuAction(QStringLiteral("2004 год"))->isEnabled());
+}
+
+TEST_F(MainWindowTest, ClosingAndOpeningTheMonthFromTheMenu) {
+    ASSERT_TRUE(window->connectToServer());
+    window->chooseMonth(3);
+    dialogs.confirmAnswers = {true};
+    window->menuAction(QStringLiteral("\"Закрыть\" месяц для редактирования ЗП, выработки и табеля"))->trigger();
+    const QString closed = QStringLiteral("select count(*) from obj_revoke where god=2012 and mes=3 and rab=1 and is_revoke=%1");
+    EXPECT_EQ(window->dm()->Temp.scalar(closed.arg(1)).toInt(), 4);
+    EXPECT_EQ(dialogs.messages.last(), QStringLiteral("Сделано!"));
+
+    dialogs.inputAnswers = {QStringLiteral("wrong")};
+    window->menuAction(QStringLiteral("\"Открыть\" месяц для редактирования ЗП, выработки и табеля"))->trigger();
+    EXPECT_EQ(window->dm()->Temp.scalar(closed.arg(1)).toInt(), 4) << "a wrong password changes nothing";
+
+    dialogs.inputAnswers = {QStringLiteral("birch")};
+    dialogs.confirmAnswers = {true};
+    window->menuAction(QStringLiteral("\"Открыть\" месяц для редактирования ЗП, выработки и табеля"))->trigger();
+    EXPECT_EQ(window->dm()->Temp.scalar(closed.arg(0)).toInt(), 4);
+}
+
+TEST_F(MainWindowTest, PeriodTotalsOfTheSocialTaxPage) {
+    ASSERT_TRUE(window->connectToServer());
+    ASSERT_TRUE(window->dm()->runUnit([](UnitOfWork& u) {
+        for (int month = 1; month <= 3; ++month)
+            u.exec(QStringLiteral("insert into esn (idn, god, mes, rabotodat, vsego, komp, s14) values (?, 2012, ?, 1, ?, ?, ?)"),
+                   {1, month, 1000.0 * month, 10.0, 220.0 * month});
+    }));
+    QWidget* page = window->page(QStringLiteral("Суммы ЕСН"));
+    auto* period = page->findChild<QComboBox*>(QStringLiteral("ComboPer"));
+    period->setCurrentText(QStringLiteral("I квартал"));
+    emit period->textActivated(QStringLiteral("I квартал"));
+    EXPECT_EQ(page->findChild<QLineEdit*>(QStringLiteral("Zp"))->text(), QStringLiteral("6000.00"));
+    EXPECT_EQ(page->findChild<QLineEdit*>(QStringLiteral("s14"))->text(), QStringLiteral("1320.00"));
+    EXPECT_EQ(page->findChild<QLineEdit*>(QStringLiteral("Komp"))->text(), QStringLiteral("30.00"));
+    emit period->textActivated(QStringLiteral("март"));
+    EXPECT_EQ(page->findChild<QLineEdit*>(QStringLiteral("Zp"))->text(), QStringLiteral("3000.00"));
+    emit period->textActivated(QStringLiteral("произвольно месяцы..."));
+    EXPECT_EQ(dialogs.messages.last(), QStringLiteral("Пока опция остается нереализованной... :-("));
 }
 
 } // namespace
