@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/browse_query.h"
+#include "app/page_host.h"
 #include "data/TDM.h"
 
 #include <QHash>
@@ -19,7 +20,7 @@ class Registry;
 
 // The main window: menus, the eighteen working pages, the status bar and the month tool bar.
 // It lives for the whole run, owns the data module once connected and every other window.
-class TF_Main : public QMainWindow {
+class TF_Main : public QMainWindow, public PageHost {
     Q_OBJECT
 public:
     // The eighteen pages, in their order.
@@ -39,14 +40,15 @@ public:
     std::function<void()> quitProgram;
 
     // Status bar panel 0…4.
-    void setPanel(int index, const QString& text);
-    QString panel(int index) const;
+    void setPanel(int index, const QString& text) override;
+    QString panel(int index) const override;
 
-    TDM* dm() { return m_dm.get(); }
-    BrowseQuery& Personal() { return *m_personal; }
-    BrowseQuery& Kadry() { return *m_kadry; }
+    TDM* dm() override { return m_dm.get(); }
+    BrowseQuery& Personal() override { return *m_personal; }
+    BrowseQuery& Kadry() override { return *m_kadry; }
     QTabWidget* pages() { return m_pages; }
-    QWidget* page(const QString& name) const; // null when absent (or removed for the role)
+    QWidget* page(const QString& name) const override; // null when absent (or removed for the role)
+    QWidget* hostWindow() override { return this; }
     QAction* menuAction(const QString& caption) const;
     QToolBar* monthBar() { return m_monthBar; }
 
@@ -55,8 +57,8 @@ public:
     bool connectToServer();
     // "Сервер" → "Сменить Базу".
     void changeDatabase();
-    void RefreshPersonal();
-    void RefreshKadry();
+    void RefreshPersonal() override;
+    void RefreshKadry() override;
     // The year's pension contributions of the current employee: kind 1 insurance part, 2 funded.
     double PensionYearSums(int kind);
     // "Выход" of the main menu.
