@@ -2,6 +2,7 @@
 #include "app/TF_Main.h"
 
 #include "app/session.h"
+#include "taxes/redefine_age_groups.h"
 
 #include <QActionGroup>
 #include <QMenu>
@@ -84,7 +85,10 @@ void TF_Main::buildMenus() {
     service->addSeparator();
     addItem(service, QStringLiteral("Отчеты и статистика"));
     addItem(service, QStringLiteral("Пересчет ЕСН"));
-    addItem(service, QStringLiteral("Переопределение группы по возрасту (ПФР)"));
+    addItem(service, QStringLiteral("Переопределение группы по возрасту (ПФР)"), [this] {
+        if (m_dm && m_dm->Database.isOpen())
+            runRedefineAgeGroups(*m_dm, this);
+    });
     service->addSeparator();
     addItem(service, QStringLiteral("Резервное копирование Базы Данных"));
     addItem(service, QStringLiteral("Восстановление Базы из резервной копии"), {}, disabled);
