@@ -2,6 +2,7 @@
 
 #include "bench/generator/work_year.h"
 #include "data/TDM.h"
+#include "payroll/timesheet/timesheet_store.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -171,6 +172,20 @@ Keys writeReference(TDM& dm, const Enterprise& e, const WorkCalendar& calendar) 
     return keys;
 }
 
+// The year's timesheet through the timesheet's own store, month by month as the entries come.
+void writeTimesheet(timesheet::MonthWriter& writer, timesheet::Month month,
+                    const std::vector<TimesheetEntry>& year) {
+    std::vector<timesheet::Entry> entries;
+    for (size_t i = 0; i < year.size(); ++i) {
+        entries.push_back({year[i].day, year[i].kind, year[i].hours});
+        if (i + 1 == year.size() || year[i + 1].month != year[i].month) {
+            month.month = year[i].month;
+            writer.write(month, entries);
+            entries.clear();
+        }
+    }
+}
+
 QString productionInsert() {
     QString days, marks;
     for (int d = 1; d <= 31; ++d) {
@@ -195,8 +210,6 @@ WriteCounts writeEnterprise(TDM& dm, const Enterprise& e, const std::function<vo
     counts.brigades = int(keys.brigades.size());
     counts.articles = int(keys.articles.size());
 
-    const QString timesheetInsert =
-        QStringLiteral("insert into tabel(idn, god, mes, den, kod, hours) values(?, ?, ?, ?, ?, ?)");
     const QString sdelnoInsert = productionInsert();
     // Several workers share a unit of work: a commit waits for the disk, and one per worker
     // would cost more than the rows themselves.
@@ -205,6 +218,7 @@ WriteCounts writeEnterprise(TDM& dm, const Enterprise& e, const std::function<vo
         const size_t end = std::min(e.workers.size(), first + kWorkersPerUnit);
         WriteCounts batch;
         dm.runUnitOrThrow([&](UnitOfWork& u) {
+            timesheet::MonthWriter timesheets(u, dm);
             for (size_t i = first; i < end; ++i) {
                 const Worker& w = e.workers[i];
                 const WorkYear work = makeWorkYear(e, i, kinds, calendar);
@@ -212,9 +226,8 @@ WriteCounts writeEnterprise(TDM& dm, const Enterprise& e, const std::function<vo
                 if (w.brigade >= 0)
                     u.exec(QStringLiteral("update personal set brigada%1 = ? where idn = ?").arg(w.employer),
                            {keys.brigades.at(size_t(w.brigade)), idn});
+                writeTimesheet(timesheets, {idn, e.year, 0, w.employer}, work.timesheet);
                 // Rows of one statement go together so that its prepared form is reused.
-                for (const TimesheetEntry& t : work.timesheet)
-                    u.exec(timesheetInsert, {idn, e.year, t.month, t.day, t.kind, t.hours});
                 fb::Params row;
                 for (const ProductionRow& p : work.production) {
                     row.assign({idn, e.year, p.month, keys.articles.at(size_t(p.article))});

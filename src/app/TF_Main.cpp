@@ -7,6 +7,7 @@
 #include "app/signin/roles.h"
 #include "data/helpers/machine.h"
 #include "data/working_period.h"
+#include "payroll/timesheet/timesheet_hooks.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -37,6 +38,8 @@ TF_Main::TF_Main(bool writeDefaults, QWidget* parent)
     buildMenus();
     buildPages();
     connectPeriodCommands();
+    // Subsystems add their buttons to the pages before the role layout may disable them.
+    attachTimesheetButton(*this);
 
     connect(m_personal, &BrowseQuery::currentChanged, this, &TF_Main::showEmployee);
     connect(m_kadry, &BrowseQuery::currentChanged, this, &TF_Main::showPersonnel);
@@ -136,8 +139,8 @@ void TF_Main::buildMonthBar() {
     m_currGod = new QLabel(QStringLiteral("Период: ") + session().CurrYear, this);
     m_currGod->setObjectName(QStringLiteral("CurrGod"));
     m_monthBar->addWidget(m_currGod);
-    // The bar is shown by the role layout; the administrator works without it.
-    m_monthBar->setVisible(false);
+    // The bar is there from the start: the administrator keeps it as it is, the other roles have
+    // it shown by the role layout.
 }
 
 QTableView* TF_Main::addGrid(QWidget* page, const QString& name, BrowseQuery* query, QMenu* popup) {
