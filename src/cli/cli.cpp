@@ -3,9 +3,13 @@
 #include "app/registry.h"
 #include "app/settings_defaults.h"
 #include "app/db_settings.h"
+#include "cli/birthdays_command.h"
 #include "cli/demo_command.h"
+#include "cli/pdf_command.h"
 #include "data/fb/db_error.h"
 #include "data/schema.h"
+#include "reports/template_install.h"
+#include "reports/template_paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,12 +22,17 @@ namespace {
 const char* const kUsage =
     "Usage: veltron-cli COMMAND [OPTIONS]\n"
     "Commands:\n"
-    "  setup                                  write the default settings and create the databases\n"
-    "                                         at their configured paths when they are missing\n"
+    "  setup                                  write the default settings, create the databases at\n"
+    "                                         their configured paths when they are missing, and put\n"
+    "                                         the spreadsheet templates into the forms folder\n"
     "  create-db [--main PATH] [--kladr PATH] create new databases (both at the configured paths\n"
     "                                         when no path is given); never overwrites a file\n"
     "  demo [--main PATH] --employees N [--year Y] [--seed S]\n"
     "                                         fill a created database with a synthetic enterprise\n"
+    "  birthdays --year Y --month M --employer N [--main PATH] [--forms DIR]\n"
+    "                                         save the birthday list of a month (Именинники_Y_M.ods\n"
+    "                                         in the forms folder)\n"
+    "  to-pdf FILE.ods...                     convert saved forms to PDF beside them (needs LibreOffice)\n"
     "  --help, --version\n";
 
 // Options of the form --name VALUE; anything else is an error.
@@ -86,6 +95,28 @@ int createDb(const QStringList& args, QTextStream& out, QTextStream& err) {
     return ok ? 0 : 1;
 }
 
+// The templates the build packed, copied into the forms folder; templates the office edited stay.
+bool installForms(QTextStream& out, QTextStream& err) {
+    const QString formsDir = configuredFormsDir();
+    const QString shipped = shippedTemplatesDir();
+    if (shipped.isEmpty()) {
+        err << "veltron-cli: setup: the program's spreadsheet templates were not found (looked in forms/ beside "
+               "and above the program's folder); forms cannot be printed until they are in "
+            << formsDir << "\n";
+        return false;
+    }
+    const TemplateInstall result = installTemplates(shipped, formsDir);
+    for (const QString& name : result.added)
+        out << "installed template " << formsDir << name << "\n";
+    for (const QString& name : result.updated)
+        out << "updated template " << formsDir << name << "\n";
+    for (const QString& name : result.kept)
+        out << "kept the office's own version of template " << formsDir << name << "\n";
+    for (const QString& problem : result.failed)
+        err << "veltron-cli: setup: cannot install template " << problem << "\n";
+    return result.failed.isEmpty();
+}
+
 int setup(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (!args.isEmpty())
         return usage(err, QStringLiteral("setup takes no options"));
@@ -106,7 +137,7 @@ int setup(const QStringList& args, QTextStream& out, QTextStream& err) {
         ok = createOne(QStringLiteral("main"), mainPath, out, err, schema::createMainDatabase) && ok;
     if (!QFileInfo::exists(kladrPath))
         ok = createOne(QStringLiteral("classifier"), kladrPath, out, err, schema::createKladrDatabase) && ok;
-    return ok ? 0 : 1;
+    return installForms(out, err) && ok ? 0 : 1;
 }
 
 int demo(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -139,6 +170,38 @@ int demo(const QStringList& args, QTextStream& out, QTextStream& err) {
     return runDemo(demoOptions, out, err);
 }
 
+int birthdays(const QStringList& args, QTextStream& out, QTextStream& err) {
+    std::map<QString, QString> options;
+    QString problem;
+    if (!parseOptions(args,
+                      {QStringLiteral("--main"), QStringLiteral("--forms"), QStringLiteral("--year"),
+                       QStringLiteral("--month"), QStringLiteral("--employer")},
+                      options, problem))
+        return usage(err, problem);
+    BirthdaysOptions b;
+    b.mainPath = options.count(QStringLiteral("--main")) ? options[QStringLiteral("--main")] : configuredMainPath();
+    b.formsDir = options.count(QStringLiteral("--forms")) ? options[QStringLiteral("--forms")] : QString();
+    auto number = [&](const QString& name, int low, int high, int& value) {
+        bool ok = options.count(name) > 0;
+        if (ok)
+            value = options[name].toInt(&ok);
+        return ok && value >= low && value <= high;
+    };
+    if (!number(QStringLiteral("--year"), 2006, 2100, b.year))
+        return usage(err, QStringLiteral("birthdays needs --year from 2006 (the first year with a per-year employee list)"));
+    if (!number(QStringLiteral("--month"), 1, 12, b.month))
+        return usage(err, QStringLiteral("birthdays needs --month from 1 to 12"));
+    if (!number(QStringLiteral("--employer"), 1, 99, b.employer))
+        return usage(err, QStringLiteral("birthdays needs --employer N (the employer's number, from 1)"));
+    return runBirthdays(b, out, err);
+}
+
+int toPdf(const QStringList& args, QTextStream& out, QTextStream& err) {
+    if (args.isEmpty())
+        return usage(err, QStringLiteral("to-pdf needs the .ods files to convert"));
+    return runToPdf(args, out, err);
+}
+
 } // namespace
 
 int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err) {
@@ -160,5 +223,9 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err) {
         return setup(rest, out, err);
     if (command == u"demo")
         return demo(rest, out, err);
+    if (command == u"birthdays")
+        return birthdays(rest, out, err);
+    if (command == u"to-pdf")
+        return toPdf(rest, out, err);
     return usage(err, QStringLiteral("unknown command: %1").arg(command));
 }
