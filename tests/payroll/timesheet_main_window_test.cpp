@@ -26,28 +26,6 @@
 
 namespace {
 
-// A small demo enterprise of 2012, made once per test program and copied for each test.
-void copyDemoDatabase(const QString& target) {
-    static QTemporaryDir cache;
-    static QString master;
-    if (master.isEmpty()) {
-        const QString path = cache.path() + QStringLiteral("/demo.fdb");
-        QString outText, errText;
-        QTextStream out(&outText), err(&errText);
-        if (runCli({QStringLiteral("create-db"), QStringLiteral("--main"), path}, out, err) != 0 ||
-            runCli({QStringLiteral("demo"), QStringLiteral("--main"), path, QStringLiteral("--employees"),
-                    QStringLiteral("12"), QStringLiteral("--year"), QStringLiteral("2012")},
-                   out, err) != 0)
-            throw std::runtime_error(errText.toStdString());
-        master = path;
-    }
-    QDir().mkpath(QFileInfo(target).absolutePath());
-    QFile::remove(target);
-    if (!QFile::copy(master, target))
-        throw std::runtime_error("cannot copy the demo database");
-    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-
 const QString kCalendarHint = QStringLiteral("Рабочий календарь - определение количества рабочих дней");
 
 class TimesheetMainWindowTest : public ::testing::Test {

@@ -1,9 +1,12 @@
 #include "test_env.h"
 
+#include "cli/cli.h"
 #include "data/schema.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
 
 #include <stdexcept>
 
@@ -63,4 +66,25 @@ TestDb::TestDb() : m_previousDialogs(Dialogs::install(&m_dialogs)) {
 TestDb::~TestDb() {
     m_dm.closeMain();
     Dialogs::install(m_previousDialogs);
+}
+
+void copyDemoDatabase(const QString& targetPath) {
+    static QTemporaryDir cache;
+    static QString master;
+    if (master.isEmpty()) {
+        const QString path = cache.path() + QStringLiteral("/demo.fdb");
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        if (runCli({QStringLiteral("create-db"), QStringLiteral("--main"), path}, out, err) != 0 ||
+            runCli({QStringLiteral("demo"), QStringLiteral("--main"), path, QStringLiteral("--employees"),
+                    QStringLiteral("24"), QStringLiteral("--year"), QStringLiteral("2012")},
+                   out, err) != 0)
+            throw std::runtime_error(errText.toStdString());
+        master = path;
+    }
+    QDir().mkpath(QFileInfo(targetPath).absolutePath());
+    QFile::remove(targetPath);
+    if (!QFile::copy(master, targetPath))
+        throw std::runtime_error("cannot copy the demo database");
+    QFile::setPermissions(targetPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

@@ -54,6 +54,10 @@ private:
     TDM m_dm;
 };
 
+// A small demo enterprise of 2012 (the synthetic enterprise of `veltron-cli demo`, 24 employees),
+// made once per test program and copied to `targetPath` for each caller.
+void copyDemoDatabase(const QString& targetPath);
+
 // A created main database file (built once per test program, copied for each caller), so that
 // tests do not pay for running the schema every time.
 QString freshMainDatabase(const QString& targetPath);
