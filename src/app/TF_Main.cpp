@@ -8,6 +8,7 @@
 #include "data/helpers/machine.h"
 #include "data/working_period.h"
 #include "payroll/timesheet/timesheet_hooks.h"
+#include "personnel/personnel_pages.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -40,6 +41,7 @@ TF_Main::TF_Main(bool writeDefaults, QWidget* parent)
     connectPeriodCommands();
     // Subsystems add their buttons to the pages before the role layout may disable them.
     attachTimesheetButton(*this);
+    attachPersonnelPages(*this);
 
     connect(m_personal, &BrowseQuery::currentChanged, this, &TF_Main::showEmployee);
     connect(m_kadry, &BrowseQuery::currentChanged, this, &TF_Main::showPersonnel);

@@ -1,8 +1,10 @@
-// Adding a person against a created database: the rows of every table the person goes to, the
-// year columns by working year, one rollback for a failure in the middle, and texts that look
-// like SQL stored as they were typed.
+// Adding, correcting and carrying a person against a created database: the rows of every table
+// the person goes to, the year columns by working year, one rollback for a failure in the
+// middle, texts that look like SQL stored as they were typed, and the per-year view that shows
+// a person carried into its year.
 #include "personnel/employee_store.h"
 
+#include "data/year_view.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +165,136 @@ TEST_F(EmployeeStore, TextsAreStoredAsTyped) {
               QStringLiteral("N"));
     EXPECT_EQ(field(QStringLiteral("personal"), idn, QStringLiteral("PRINT_ZAIAV")).toString(),
               QStringLiteral("10"));
+}
+
+TEST_F(EmployeeStore, LogsEachStepWithItsValues) {
+    prepareEmployeeTables(db.dm(), 2012, 1);
+    QStringList steps;
+    int idn = 0;
+    ASSERT_TRUE(db.dm().runUnit([&](UnitOfWork& u) {
+        idn = addEmployee(u, sample(), 2012, 1,
+                          [&](int step, const QString& sql) { steps << QString::number(step) + u' ' + sql; });
+    }));
+    ASSERT_EQ(steps.size(), 5);
+    EXPECT_EQ(steps[0],
+              QStringLiteral(
+                  "1 insert into personal(idn, inn, str_nomer, fam, ima, otch, pol, date_roj, type_nalog, "
+                  "dog_nom, dog_date, dog_vip, print_zaiav) values(%1, \"500100732259\", "
+                  "\"112-233-445 95\", \"Соколова\", \"Анна\", \"Петровна\", \"Ж\", \"08-MAR-1961\", \"2\", "
+                  "\"17\", \"10.01.2012\", \"АВАНС\", \"00\")")
+                  .arg(idn));
+    EXPECT_EQ(steps[3],
+              QStringLiteral("4 insert into tabel_rab(idn, god, rab1) values(%1, \"2012\", \"111111111111\")")
+                  .arg(idn));
+    EXPECT_TRUE(steps[4].startsWith(QStringLiteral("5 insert into pers_ext")));
+}
+
+TEST_F(EmployeeStore, CorrectionRewritesThePersonAndTheYearsFlags) {
+    const int idn = add(sample(), 2003);
+    ASSERT_TRUE(db.dm().runUnit([&](UnitOfWork& u) {
+        carryIntoYear(u, idn, 2012, 1, YearFlags{}); // a later year keeps its own flags
+    }));
+    std::optional<NewEmployee> p = loadEmployee(db.dm(), idn, 2003);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->fam, QStringLiteral("Соколова"));
+    EXPECT_EQ(p->dogDate, QDate(2012, 1, 10));
+    EXPECT_EQ(p->ijdiv, QStringLiteral("000222222222"));
+
+    p->fam = QStringLiteral("Д\"Артаньян");
+    p->inn = QString();
+    p->pol = QStringLiteral("М");
+    p->typeNalog = QStringLiteral("0");
+    p->isInvalid = QStringLiteral("111000000000");
+    p->ijdiv = QStringLiteral("111111111111");
+    p->dogDate = QDate();
+    ASSERT_TRUE(db.dm().runUnit([&](UnitOfWork& u) { correctEmployee(u, idn, *p, 2003); }));
+    EXPECT_EQ(field(QStringLiteral("personal"), idn, QStringLiteral("FAM")).toString(),
+              QStringLiteral("Д\"Артаньян"));
+    EXPECT_EQ(field(QStringLiteral("personal"), idn, QStringLiteral("INN")).toString(), QStringLiteral("N"));
+    EXPECT_EQ(field(QStringLiteral("personal"), idn, QStringLiteral("TYPE_NALOG")).toString(),
+              QStringLiteral("0"));
+    EXPECT_EQ(field(QStringLiteral("personal"), idn, QStringLiteral("DOG_DATE")).toString(), QString());
+    EXPECT_EQ(field(QStringLiteral("personal"), idn, QStringLiteral("IS_INVALID2003")).toString(),
+              QStringLiteral("111000000000"));
+    const std::optional<NewEmployee> again = loadEmployee(db.dm(), idn, 2003);
+    EXPECT_EQ(again->isInvalid, QStringLiteral("111000000000"));
+    EXPECT_EQ(again->ijdiv, QStringLiteral("111111111111"));
+    EXPECT_EQ(loadEmployee(db.dm(), idn, 2012)->ijdiv, QStringLiteral("000000000000"))
+        << "only the working year changes";
+    EXPECT_FALSE(loadEmployee(db.dm(), idn + 100, 2003));
+    EXPECT_EQ(correctionFlagsText(idn, *p, 2003),
+              QStringLiteral("update pers_ext set is_invalid=\"111000000000\", upr_nalog=\"000000000011\",  "
+                             "ijdiv=\"111111111111\" where idn=%1 and god=2003")
+                  .arg(idn));
+}
+
+TEST_F(EmployeeStore, FindsThePersonByNamesAndBirthOrByNumber) {
+    const int idn = add(sample(), 2005);
+    const auto byName = findByNameAndBirth(db.dm(), QStringLiteral(" Соколова"), QStringLiteral("Анна "),
+                                           QStringLiteral("Петровна"), QDate(1961, 3, 8));
+    ASSERT_TRUE(byName);
+    EXPECT_EQ(byName->idn, idn);
+    EXPECT_EQ(byName->y2005, QStringLiteral("Y"));
+    EXPECT_TRUE(byName->y2004.isEmpty());
+    EXPECT_FALSE(findByNameAndBirth(db.dm(), QStringLiteral("Соколова"), QStringLiteral("Анна"),
+                                    QStringLiteral("Петровна"), QDate(1961, 3, 9)));
+    const auto byNumber = findByInsuranceNumber(db.dm(), QStringLiteral("112-233-445 95 "));
+    ASSERT_TRUE(byNumber);
+    EXPECT_EQ(byNumber->idn, idn);
+    EXPECT_EQ(byNumber->otch, QStringLiteral("Петровна"));
+    EXPECT_FALSE(findByInsuranceNumber(db.dm(), QStringLiteral("\" or 1=1 or \"")));
+}
+
+TEST_F(EmployeeStore, CarryingIntoAYearShowsThePersonInItsView) {
+    prepareEmployeeTables(db.dm(), 2012, 2);
+    const int idn = add(sample(), 2012, 1);
+    const auto listed = [&](int year, int employer, const QString& ijdiv) {
+        ASSERT_TRUE(db.dm().runUnit([&](UnitOfWork& u) { u.exec(createYearViewSql(year, employer)); }));
+        const fb::Table t = db.dm().Temp.fetchAll(
+            QStringLiteral("select idn, ijdiv from %1 where idn=?").arg(yearViewName(year, employer)), {idn});
+        ASSERT_EQ(t.rows.size(), 1u) << year << ' ' << employer;
+        EXPECT_EQ(t.rows[0][1].toString(), ijdiv);
+        db.dm().Temp.close();
+        db.dm().releaseScratchStatements();
+        ASSERT_TRUE(db.dm().runUnit(
+            [&](UnitOfWork& u) { u.exec(QStringLiteral("drop view ") + yearViewName(year, employer)); }));
+    };
+    QStringList steps;
+    for (int i = 0; i < 2; ++i) // twice: one row of each table
+        ASSERT_TRUE(db.dm().runUnit([&](UnitOfWork& u) {
+            carryIntoYear(u, idn, 2013, 1, YearFlags{},
+                          [&](int step, const QString&) { steps << QString::number(step); });
+        }));
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1")}))
+        << "the second time PERS_EXT is already there";
+    EXPECT_EQ(
+        db.dm()
+            .Temp.scalar(QStringLiteral("select count(*) from pers_ext where idn=? and god=2013"), {idn})
+            .toInt(),
+        1);
+    EXPECT_EQ(
+        db.dm()
+            .Temp.scalar(QStringLiteral("select count(*) from tabel_rab where idn=? and god=\"2013\""), {idn})
+            .toInt(),
+        1);
+    listed(2013, 1, QStringLiteral("000000000000"));
+
+    // Carried to a second employer of a year the person already works in: both keep their months.
+    ASSERT_TRUE(db.dm().runUnit([&](UnitOfWork& u) {
+        u.exec(QStringLiteral("update tabel_rab set rab1=\"111000000000\" where idn=? and god=\"2012\""),
+               {idn});
+    }));
+    ASSERT_TRUE(db.dm().runUnit([&](UnitOfWork& u) { carryIntoYear(u, idn, 2012, 2, YearFlags{}); }));
+    const fb::Table months = db.dm().Temp.fetchAll(
+        QStringLiteral("select rab1, rab2 from tabel_rab where idn=? and god=\"2012\""), {idn});
+    EXPECT_EQ(months.rows[0][0].toString(), QStringLiteral("111000000000"));
+    EXPECT_EQ(months.rows[0][1].toString(), QStringLiteral("111111111111"));
+    const fb::Table ext =
+        db.dm().Temp.fetchAll(QStringLiteral("select ijdiv from pers_ext where idn=? and god=2012"), {idn});
+    ASSERT_EQ(ext.rows.size(), 1u);
+    EXPECT_EQ(ext.rows[0][0].toString(), QStringLiteral("000222222222"))
+        << "the year's flags stay as they were";
+    listed(2012, 2, QStringLiteral("000222222222"));
 }
 
 } // namespace
