@@ -1,5 +1,7 @@
 #include "personnel/personnel_pages.h"
 
+#include "admin/birthdays_report.h"
+
 #include "app/browse_query.h"
 #include "app/dialogs.h"
 #include "app/page_host.h"
@@ -28,6 +30,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -115,6 +118,16 @@ void PersonnelPages::extendPersonnelPage(QWidget* page) {
     auto* listLayout = new QVBoxLayout(listColumn);
     listLayout->setContentsMargins(0, 0, 0, 0);
     delete page->layout()->replaceWidget(grid, listColumn);
+    // The page's tool bar: the birthday list of the working month.
+    auto* birthdays = new QToolButton(listColumn);
+    birthdays->setObjectName(QStringLiteral("Btn_Birthdays"));
+    birthdays->setText(QStringLiteral("Именинники"));
+    birthdays->setToolTip(QStringLiteral("Получить список именинников"));
+    connect(birthdays, &QToolButton::clicked, this, [this] {
+        if (TDM* dm = m_host.dm())
+            printBirthdayList(*dm, m_host.panel(0));
+    });
+    listLayout->addWidget(birthdays, 0, Qt::AlignLeft);
     listLayout->addWidget(grid, 1);
     auto* help = new QLabel(kHelpLine, listColumn);
     help->setObjectName(QStringLiteral("Lab_Help"));

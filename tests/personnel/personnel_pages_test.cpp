@@ -9,6 +9,7 @@
 #include "cli/cli.h"
 #include "data/year_view.h"
 #include "personnel/personnel_store.h"
+#include "reports/template_install.h"
 #include "support/test_env.h"
 
 #include <QAction>
@@ -30,6 +31,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +178,19 @@ TEST_F(PersonnelPagesTest, WhatThePagesGain) {
               QStringLiteral("серия 24 05 № 123456 ОВД г. Иваново"));
     EXPECT_EQ(personnelPage->findChild<QLabel*>(QStringLiteral("Lab_Adres"))->text(),
               QStringLiteral("153000, Г Иваново, д. 5"));
+}
+
+TEST_F(PersonnelPagesTest, BirthdayButtonSavesTheMonthsList) {
+    installTemplates(shippedTemplatesDir(), session().FormsDir);
+    auto* button = personnelPage->findChild<QToolButton*>(QStringLiteral("Btn_Birthdays"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Получить список именинников"));
+    window->chooseMonth(5);
+    button->click();
+    ASSERT_FALSE(dialogs.messages.isEmpty());
+    const QString saved = session().FormsDir + QStringLiteral("Именинники_2012_5.ods");
+    EXPECT_EQ(dialogs.messages.last(), QStringLiteral("Документ сохранён в \r\n") + saved);
+    EXPECT_TRUE(QFile::exists(saved));
 }
 
 TEST_F(PersonnelPagesTest, InsertAddsAPersonTheListThenStandsOn) {
