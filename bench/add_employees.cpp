@@ -1,5 +1,6 @@
 // bench_add_employees: adding people through the employee store against the same rows written by
 // one isql-fb script, each on a fresh database. See README.md.
+#include "bench_options.h"
 #include "bench/generator/people.h"
 #include "data/TDM.h"
 #include "data/schema.h"
@@ -27,15 +28,7 @@ struct Options {
 
 Options parse(const QStringList& args) {
     Options o;
-    for (int i = 0; i < args.size(); ++i) {
-        const bool hasValue = i + 1 < args.size();
-        bool number = false;
-        if (args[i] == u"--employees" && hasValue)
-            o.employees = args[++i].toInt(&number);
-        else if (args[i] == u"--year" && hasValue)
-            o.year = args[++i].toInt(&number);
-        o.ok = o.ok && number;
-    }
+    o.ok = parseIntOptions(args, {{QStringLiteral("--employees"), &o.employees}, {QStringLiteral("--year"), &o.year}});
     o.ok = o.ok && o.employees > 0 && o.year >= 2002 && o.year <= 2017;
     return o;
 }

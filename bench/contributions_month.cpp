@@ -12,6 +12,7 @@
 //
 //   ninja -C build bench_contributions_month
 //   build/bench/bench_contributions_month [--employees N] [--year 2010..2017] [--month 1..12]
+#include "bench_options.h"
 #include "app/dialogs.h"
 #include "app/registry.h"
 #include "app/session.h"
@@ -50,17 +51,9 @@ struct Options {
 
 Options parse(const QStringList& args) {
     Options o;
-    for (int i = 0; i < args.size(); ++i) {
-        const bool hasValue = i + 1 < args.size();
-        bool number = false;
-        if (args[i] == u"--employees" && hasValue)
-            o.employees = args[++i].toInt(&number);
-        else if (args[i] == u"--year" && hasValue)
-            o.year = args[++i].toInt(&number);
-        else if (args[i] == u"--month" && hasValue)
-            o.month = args[++i].toInt(&number);
-        o.ok = o.ok && number;
-    }
+    o.ok = parseIntOptions(args, {{QStringLiteral("--employees"), &o.employees},
+                                  {QStringLiteral("--year"), &o.year},
+                                  {QStringLiteral("--month"), &o.month}});
     // The rate rows of the created and upgraded database cover 2010 … 2017.
     o.ok = o.ok && o.employees > 0 && o.year >= 2010 && o.year <= 2017 && o.month >= 1 && o.month <= 12;
     return o;

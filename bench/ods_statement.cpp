@@ -2,6 +2,7 @@
 // row total formula), framed, with a totals row of formulas, filled through the spreadsheet
 // engine from a template and saved; against the same content.xml written by a bare string
 // builder and packed the same way. See README.md.
+#include "bench_options.h"
 #include "data/money.h"
 #include "reports/ods/document.h"
 #include "reports/ods/flat.h"
@@ -291,14 +292,9 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     int rows = 5000;
     int runs = 3;
-    const QStringList args = app.arguments().mid(1);
-    for (int i = 0; i + 1 < args.size(); i += 2) {
-        if (args[i] == u"--rows")
-            rows = args[i + 1].toInt();
-        else if (args[i] == u"--runs")
-            runs = args[i + 1].toInt();
-    }
-    if (rows < 1 || runs < 1) {
+    const bool parsed = parseIntOptions(app.arguments().mid(1),
+                                        {{QStringLiteral("--rows"), &rows}, {QStringLiteral("--runs"), &runs}});
+    if (!parsed || rows < 1 || runs < 1) {
         std::fprintf(stderr, "usage: bench_ods_statement [--rows N] [--runs K]\n");
         return 2;
     }
