@@ -38,13 +38,11 @@ void requireMonth(int month) {
 
 EarlierMonths readEarlierMonths(TDM& dm, int idn, int year, int month, int employer) {
     EarlierMonths earlier;
+    // One row per earlier month (the key allows no more), all read at once.
     const QString sql = QStringLiteral("select ") + kMonthBase +
-                        QStringLiteral(" from esn where idn=? and god=? and mes=? and rabotodat=?");
-    for (int k = 1; k < month; ++k) {
-        const fb::Table rows = dm.Temp.fetchAll(sql, {idn, year, k, employer});
-        if (!rows.rows.empty())
-            earlier.add(money(rows.rows[0][0]), money(rows.rows[0][1]));
-    }
+                        QStringLiteral(" from esn where idn=? and god=? and mes>=1 and mes<? and rabotodat=?");
+    for (const fb::Row& row : dm.Temp.fetchAll(sql, {idn, year, month, employer}).rows)
+        earlier.add(money(row[0]), money(row[1]));
     return earlier;
 }
 
@@ -90,6 +88,15 @@ bool WriteIncomeRow(TDM& dm, int idn, const QString& computedTax, const QString&
                    "insert into nd_doxn_log(idn,god,mes,kodnac,sumnac,nalud,rabotodat,dateoper,ud_real,"
                    "data,comp) values(?,?,?,?,?,?,?,?,?,?,?)"),
                row);
+    });
+}
+
+bool RemoveIncomeRow(TDM& dm, int idn, const QString& code, int year, int month, int employer) {
+    return dm.runUnit([&](UnitOfWork& u) {
+        requireMonth(month);
+        u.exec(QStringLiteral(
+                   "delete from nd_doxn where idn=? and god=? and mes=? and kodnac=? and rabotodat=?"),
+               {idn, year, month, code, employer});
     });
 }
 

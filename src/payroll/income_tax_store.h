@@ -29,6 +29,12 @@ bool WriteIncomeRow(TDM& dm, int idn, const QString& computedTax, const QString&
                     Money income, int year = session().year(), int month = session().CurrMonth,
                     int employer = session().CurrOrg);
 
+// Removes the employee's ND_DOXN row of the year, month, income code and employer, when a month
+// no longer has that income (a card re-saved without sick pay). One unit of work; failures as
+// WriteIncomeRow's.
+bool RemoveIncomeRow(TDM& dm, int idn, const QString& code, int year = session().year(),
+                     int month = session().CurrMonth, int employer = session().CurrOrg);
+
 // Replaces the employee's ND_LGOT row of the year, month and employer: the taxpayer's own
 // deduction (code 103) as an amount, the children's deductions as counts of the year's values
 // (SPR_NALOG), each looked up by its code. One unit of work; failures as WriteIncomeRow's (an

@@ -1,0 +1,126 @@
+#include "payroll/card/salary_card.h"
+
+namespace card {
+
+namespace {
+
+constexpr double kIncomeTaxRate = 13.0;
+// Dates from which the vehicle-use compensation leaves, and the compensation for unused leave
+// enters, the contribution base.
+constexpr int kFirstYearOfInsuranceContributions = 2010;
+
+} // namespace
+
+Money kopecks(Money m) { return m.rounded(Money::Step::Kopeck, Money::Halves::AwayFromZero); }
+
+void computeNormFulfilment(SalaryCard& card, Money normSeconds) {
+    card.Normohours = normSeconds.times(1.0 / 3600.0);
+    card.ProcNV = card.Hours > Money() ? kopecks(card.Normohours.times(100.0 / card.Hours.toDouble())) : Money();
+}
+
+Money sickLeaveBonus(const SalaryCard& card, int percent) {
+    if (card.Bl_pr > Money() || card.BL_soc > Money())
+        return {};
+    return kopecks(card.Sdelno.percent(percent));
+}
+
+Money extraBonus(Money pieceRatePay, bool seamstresses, int divisor) {
+    // The divisor is the group's "percentage" field: P = 10 pays a tenth of the piece-rate pay.
+    if (!seamstresses || divisor <= 0 || pieceRatePay < kExtraBonusThreshold)
+        return {};
+    return kopecks(pieceRatePay.times(1.0 / divisor));
+}
+
+void computeAutomaticBonuses(SalaryCard& card, const CardSources& sources) {
+    if (!card.Check_Prem)
+        card.SumPrem = kopecks(sources.pieceworkBonus);
+    if (!card.Check_Prem_Boln)
+        card.Prem_BL = sickLeaveBonus(card, sources.sickBonusPercent);
+    if (!card.Check_Dop)
+        card.Prem_DOP = extraBonus(card.Sdelno, sources.seamstresses, sources.extraBonusDivisor);
+}
+
+void computeTotals(SalaryCard& c) {
+    c.Vsego_Doh = c.OstProshMes + c.Sdelno + c.Povrem + c.SrSdelno + c.Sovmesh + c.GosOb + c.KompOtp + c.Uchen +
+                  c.UchOtp + c.DopVih + c.SumPrem + c.Bl_pr + c.BL_soc + c.Prem_BL + c.Prem_Proch + c.Noch +
+                  c.SverhUr + c.Prostoy + c.Otp_tek + c.Otp_bud + c.Vrednost + c.Probeg + c.Classnost + c.Prem1 +
+                  c.Prem2 + c.Prazd_hours + c.Prazd_dni + c.Pos15 + c.Pos3 + c.Rod + c.Srok + c.Vihod + c.Mat +
+                  c.Death + c.Pens + c.Travm + c.Dogovor + c.Po_dogovoru + c.Prem_DOP + c.ARENDA_AUTO;
+    c.Vsego = c.VsegoMonth = c.Vsego_Doh - c.OstProshMes;
+    c.Boln = c.BL_soc;
+    c.Boln2day = c.Bl_pr;
+    c.Komp = c.KompOtp;
+    c.DopVih2 = c.DopVih;
+
+    c.Vsego_Vich = c.Pol_tek + c.Pol_Kassa + c.Avans + c.Podoh + c.Prof + c.Isp_dok + c.Proch1 + c.Proch2 +
+                   c.Ostatok + c.Pol_kassa_avans + c.Ud_Error;
+
+    const Money payable = c.Vsego_Doh - c.Vsego_Vich;
+    if (c.Rounded) {
+        // To whole tens, a half to the even ten; what is not paid out (or paid beyond) is carried.
+        c.SummaVid = payable.rounded(Money::Step::TenRoubles, Money::Halves::ToEven);
+        c.Ost_perenos = payable - c.SummaVid;
+    } else {
+        c.SummaVid = payable;
+    }
+}
+
+Money contributionBase(const SalaryCard& c, int year) {
+    Money base = c.Vsego - c.Boln - c.Pos15 - c.Pos3 - c.Rod - c.Srok - c.Vihod - c.Boln2day - c.Mat - c.Death -
+                 c.Pens - c.Travm - c.DopVih2;
+    if (year >= kFirstYearOfInsuranceContributions)
+        base -= c.ARENDA_AUTO;
+    else
+        base -= c.Komp;
+    return base;
+}
+
+MonthIncome monthIncome(const SalaryCard& c) {
+    MonthIncome m;
+    m.Vsego = c.Vsego;
+    m.Pos15 = c.Pos15;
+    m.Pos3 = c.Pos3;
+    m.Rod = c.Rod;
+    m.Srok = c.Srok;
+    m.Vihod = c.Vihod;
+    m.Mat = c.Mat;
+    m.Death = c.Death;
+    m.Travm = c.Travm;
+    m.deductions = c.deductions;
+    return m;
+}
+
+CardPreview computePreview(const SalaryCard& card, const CardSources& sources) {
+    CardPreview p;
+    p.contributions = ComputeContributions(sources.rates, sources.month, contributionBase(card, sources.year),
+                                           card.Dogovor, sources.esnType);
+    const Contributions& k = p.contributions;
+    p.pensionInsurance = k.S14 + k.S12 + k.S11;
+    p.pensionFunded = k.N2 + k.N3;
+    p.taxBase = MonthTaxBase(monthIncome(card));
+    p.tax = yearToDateTax(sources.earlier, kIncomeTaxRate, p.taxBase);
+    p.taxText = computedTaxText(p.taxBase, card.VsegoY, p.tax);
+    p.mark103 = taxpayerDeductionMarked(card.VsegoY, card.Vsego);
+    return p;
+}
+
+CardPreview recompute(SalaryCard& card, const CardSources& sources) {
+    computeAutomaticBonuses(card, sources);
+    computeTotals(card);
+    return computePreview(card, sources);
+}
+
+Money esnGross(const SalaryCard& card) { return card.Vsego - card.ARENDA_AUTO; }
+
+std::vector<IncomeRow> incomeRows(const SalaryCard& c) {
+    std::vector<IncomeRow> rows;
+    const Money sickPay = c.Boln + c.Boln2day;
+    rows.push_back({kIncomePay, c.Podoh, kopecks(c.Vsego - c.Pos15 - c.Pos3 - c.Rod - c.Death) - sickPay});
+    // Sick pay is income of its own code, whether the fund or the company pays it: a month of only
+    // company-paid sick days still has it.
+    if (sickPay > Money())
+        rows.push_back({kIncomeSickPay, Money(), sickPay});
+    return rows;
+}
+
+} // namespace card

@@ -1,0 +1,12 @@
+#pragma once
+
+class PageHost;
+
+// Opens the salary card of an employee for the working month, modally; without a working month
+// says "Сначала определитесь с месяцем данных!" instead.
+void openSalaryCardOf(PageHost& host, int idn);
+
+// The choice "по Enter:" of the page "Сдельщики" (RB_Sdelno "расчет сдельной", RB_Kart
+// "карточка") and Enter on its employee list: with "карточка" on, the salary card of the current
+// employee.
+void attachSalaryCardOpener(PageHost& host);

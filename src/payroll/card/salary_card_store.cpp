@@ -1,0 +1,372 @@
+#include "payroll/card/salary_card_store.h"
+
+#include "app/logs.h"
+#include "data/TDM.h"
+#include "data/helpers/calendar.h"
+#include "data/helpers/machine.h"
+#include "data/helpers/month_checks.h"
+#include "data/sql_names.h"
+#include "payroll/income_tax_store.h"
+#include "payroll/timesheet/timesheet_store.h"
+#include "taxes/contributions_store.h"
+#include "taxes/esn_month_store.h"
+
+#include <QDateTime>
+
+namespace {
+
+// Brigades 1 … 5 share the rates of brigade 1.
+constexpr int kFirstBrigadeOfOwnRates = 6;
+const QString kSickBonusGroup = QStringLiteral("б/л");
+const QString kExtraBonusGroup = QStringLiteral("премия");
+
+Money money(const fb::Value& v) { return Money::fromDouble(v.toDouble()); }
+
+// Amounts are stored with two decimals, as the card shows them.
+fb::Value stored(Money m) { return card::kopecks(m).toDouble(); }
+fb::Value flag(bool on) { return on ? QStringLiteral("Y") : QStringLiteral("N"); }
+// A flag column: anything but "N" (NULL included) means the amount was typed by hand.
+bool manual(const fb::Value& v) { return v.toString().trimmed() != u"N"; }
+
+QDate firstDay(const CardKey& k) { return QDate(k.year, k.month, 1); }
+QDate lastDay(const CardKey& k) { return QDate(k.year, k.month, DaysInMonth(k.month, k.year, 28)); }
+// Bonus groups are taken as valid on the 10th of the month.
+QDate bonusDay(const CardKey& k) { return QDate(k.year, k.month, 10); }
+
+// The amounts a stored card keeps and gives back as they are. The carry-over, the piece-rate pay,
+// the bank payments and the norm figures are not among them: they are re-read or recomputed.
+struct StoredAmount {
+    const char* column;
+    Money SalaryCard::*field;
+};
+constexpr StoredAmount kStoredAmounts[] = {
+    {"POVREM", &SalaryCard::Povrem},          {"HOURS", &SalaryCard::Hours},
+    {"SRSDELNO", &SalaryCard::SrSdelno},      {"SOVMESH", &SalaryCard::Sovmesh},
+    {"GOSOB", &SalaryCard::GosOb},            {"KOMPOTP", &SalaryCard::KompOtp},
+    {"UCHEN", &SalaryCard::Uchen},            {"UCHOTP", &SalaryCard::UchOtp},
+    {"DOPVIH", &SalaryCard::DopVih},          {"SUMPREM", &SalaryCard::SumPrem},
+    {"BL_PR", &SalaryCard::Bl_pr},            {"BL_SOC", &SalaryCard::BL_soc},
+    {"PREM_BL", &SalaryCard::Prem_BL},        {"PREM_PROCH", &SalaryCard::Prem_Proch},
+    {"NOCH", &SalaryCard::Noch},              {"SVERHUR", &SalaryCard::SverhUr},
+    {"PROSTOY", &SalaryCard::Prostoy},        {"OTP_TEK", &SalaryCard::Otp_tek},
+    {"OTP_BUD", &SalaryCard::Otp_bud},        {"VSEGO_DOH", &SalaryCard::Vsego_Doh},
+    {"PODOH", &SalaryCard::Podoh},            {"PROF", &SalaryCard::Prof},
+    {"ISP_DOK", &SalaryCard::Isp_dok},        {"PROCH1", &SalaryCard::Proch1},
+    {"PROCH2", &SalaryCard::Proch2},          {"OSTATOK", &SalaryCard::Ostatok},
+    {"VSEGO_VICH", &SalaryCard::Vsego_Vich},  {"SUMMAVID", &SalaryCard::SummaVid},
+    {"OST_PERENOS", &SalaryCard::Ost_perenos}, {"VREDNOST", &SalaryCard::Vrednost},
+    {"PROBEG", &SalaryCard::Probeg},          {"CLASSNOST", &SalaryCard::Classnost},
+    {"PREM1", &SalaryCard::Prem1},            {"PRAZD_HOURS", &SalaryCard::Prazd_hours},
+    {"PRAZD_DNI", &SalaryCard::Prazd_dni},    {"POL_KASSA", &SalaryCard::Pol_Kassa},
+    {"PREM2", &SalaryCard::Prem2},            {"POL_KASSA_AVANS", &SalaryCard::Pol_kassa_avans},
+    {"PO_DOGOVORU", &SalaryCard::Po_dogovoru}, {"UD_ERROR", &SalaryCard::Ud_Error},
+    {"DOP_PREM", &SalaryCard::Prem_DOP},      {"ISP_AUTO", &SalaryCard::ARENDA_AUTO},
+};
+
+// A row of a fetched table, read by column name.
+struct RowReader {
+    const fb::Table& table;
+    const fb::Row& row;
+    const fb::Value& operator[](const char* column) const {
+        static const fb::Value null;
+        const int i = table.column(QString::fromLatin1(column));
+        return i < 0 ? null : row[size_t(i)];
+    }
+};
+
+void loadStoredCard(SalaryCard& c, const RowReader& r, const CardSources& sources) {
+    for (const StoredAmount& a : kStoredAmounts)
+        c.*a.field = money(r[a.column]);
+    c.ProcPrem = int(r["PROCPREM"].toInt());
+    c.RabDays = int(r["RAB_DAYS"].toInt());
+    c.VsegoMonth = c.Vsego_Doh - money(r["OSTPROSHMES"]);
+    c.Check_Prem = manual(r["PREM_PERS"]);
+    c.Check_Prem_Boln = manual(r["PREM_BOLN"]);
+    c.Check_Dop = manual(r["DOP_PREM_HAND"]);
+    // Automatic bonuses open as the recomputation computes them, so that the card shows the same
+    // figure before and after the first field is left.
+    card::computeAutomaticBonuses(c, sources);
+}
+
+struct Employee {
+    QString fio;
+    int brigade = 0;
+    QString brigadeName;
+    EmployeeForRates forRates;
+    int taxRegime = 0;
+    int esnType = 0;
+};
+
+Employee readEmployee(TDM& dm, const CardKey& k) {
+    const QString brigade = checkedName(QStringLiteral("brigada%1").arg(k.employer));
+    const fb::Table t = dm.Temp.fetchAll(
+        QStringLiteral("select p.fam, p.ima, p.otch, p.pol, p.date_roj, p.") + brigade +
+            QStringLiteral(", e.is_invalid, e.upr_nalog, b.naim, r.type_nalog, r.idn_esn from personal p"
+                           " left join pers_ext e on e.idn=p.idn and e.god=?"
+                           " left join spr_brig b on b.rabotodat=? and b.nomer=p.") +
+            brigade + QStringLiteral(" left join rabotodat r on r.idn=? where p.idn=?"),
+        {k.year, k.employer, k.employer, k.idn});
+    Employee e;
+    if (t.rows.empty())
+        return e;
+    const fb::Row& r = t.rows[0];
+    e.fio = QStringList{r[0].toString().trimmed(), r[1].toString().trimmed(), r[2].toString().trimmed()}.join(u' ');
+    e.brigade = int(r[5].toInt());
+    e.forRates = {r[3].toString().trimmed(), r[4].toDate(), r[6].toString(), r[7].toString()};
+    e.brigadeName = r[8].toString().trimmed();
+    e.taxRegime = int(r[9].toInt());
+    e.esnType = int(r[10].toInt());
+    return e;
+}
+
+// The bonus groups the card uses, read at once: whether a sick-leave bonus group is still valid
+// in the month, its percentage on the 10th, and the divisor of the additional bonus.
+void readBonusGroups(TDM& dm, const CardKey& k, OpenedCard& opened) {
+    const fb::Table t = dm.Temp.fetchAll(
+        QStringLiteral("select naim, proc, date_begin, date_end from spr_type_artikul"
+                       " where naim like ? or naim like ? order by id"),
+        {u'%' + kSickBonusGroup + u'%', u'%' + kExtraBonusGroup + u'%'});
+    const QDate first = firstDay(k);
+    const QDate tenth = bonusDay(k);
+    bool percentFound = false, divisorFound = false;
+    for (const fb::Row& r : t.rows) {
+        const QString name = r[0].toString();
+        const QDate begin = r[2].toDate(), end = r[3].toDate();
+        if (name.contains(kSickBonusGroup)) {
+            if (end.isValid() && end >= first)
+                opened.sickBonusAvailable = true;
+            if (!percentFound && begin.isValid() && end.isValid() && begin < tenth && end > tenth) {
+                opened.sources.sickBonusPercent = int(r[1].toInt());
+                percentFound = true;
+            }
+        }
+        if (name.contains(kExtraBonusGroup) && !divisorFound && end.isValid() && end >= first) {
+            opened.sources.extraBonusDivisor = int(r[1].toInt());
+            divisorFound = true;
+        }
+    }
+}
+
+} // namespace
+
+PieceRateFigures readPieceRateFigures(TDM& dm, const CardKey& k) {
+    PieceRateFigures f;
+    const fb::Row pay = dm.Temp
+                            .fetchAll(QStringLiteral("select sum(a.zp_rasch), sum(a.sum_vir * b.norma) from sdelno a"
+                                                     " left join spr_artikul b on a.art=b.idn"
+                                                     " where a.idn=? and a.god=? and a.mes=? and a.rab=?"),
+                                      {k.idn, k.year, k.month, k.employer})
+                            .rows.at(0);
+    f.pay = money(pay[0]);
+    f.normSeconds = money(pay[1]);
+    // Each article's pay earns the percentage of its bonus group valid on the 10th.
+    f.pieceworkBonus = money(dm.Temp.scalar(
+        QStringLiteral("select sum(a.zp_rasch * c.proc / 100) from sdelno a, spr_artikul b, spr_type_artikul c"
+                       " where a.art=b.idn and b.tp=c.id and a.idn=? and a.god=? and a.mes=?"
+                       " and c.date_begin<=? and c.date_end>=? and a.rab=?"),
+        {k.idn, k.year, k.month, bonusDay(k), bonusDay(k), k.employer}));
+    const fb::Row bank =
+        dm.Temp
+            .fetchAll(QStringLiteral("select sum(summa), sum(case when opisanie like ? then summa else 0 end)"
+                                     " from sberbank where idn=? and data>=? and data<=? and rabotodat=?"),
+                      {QStringLiteral("%Аванс%"), k.idn, firstDay(k), lastDay(k), k.employer})
+            .rows.at(0);
+    f.bankAdvance = money(bank[1]);
+    f.bankPaid = money(bank[0]) - f.bankAdvance;
+    return f;
+}
+
+void applyPieceRateFigures(SalaryCard& card, CardSources& sources, const PieceRateFigures& f) {
+    card.Sdelno = f.pay;
+    card.Pol_tek = f.bankPaid;
+    card.Avans = f.bankAdvance;
+    sources.normSeconds = f.normSeconds;
+    sources.pieceworkBonus = f.pieceworkBonus;
+    card::computeNormFulfilment(card, f.normSeconds);
+}
+
+OpenedCard openSalaryCard(TDM& dm, const CardKey& k) {
+    OpenedCard o;
+    SalaryCard& c = o.card;
+    CardSources& s = o.sources;
+    s.year = k.year;
+    s.month = k.month;
+
+    const Employee e = readEmployee(dm, k);
+    o.fio = e.fio;
+    o.brigadeLabel =
+        (e.brigade < kFirstBrigadeOfOwnRates ? QStringLiteral("1") : QString::number(e.brigade)) +
+        QStringLiteral(" (1=1..5)");
+    o.disabled = monthFlag(e.forRates.isInvalid, k.month) != QChar() && monthFlag(e.forRates.isInvalid, k.month) != u'0';
+    s.seamstresses = e.brigadeName == card::kSeamstresses;
+    s.esnType = e.esnType;
+    s.rates = FindContributionRates(dm, e.forRates, k.year, e.taxRegime);
+    readBonusGroups(dm, k, o);
+
+    // The month's card and the previous month's (December of the year before for January), whose
+    // remainder is carried into this one.
+    const int prevYear = k.month == 1 ? k.year - 1 : k.year;
+    const int prevMonth = k.month == 1 ? 12 : k.month - 1;
+    const fb::Table cards = dm.Temp.fetchAll(
+        QStringLiteral("select * from zp_karta where idn=? and rabotodat=? and ((god=? and mes=?) or (god=? and mes=?))"),
+        {k.idn, k.employer, k.year, k.month, prevYear, prevMonth});
+    const PieceRateFigures figures = readPieceRateFigures(dm, k);
+    c.Hours = Money::fromRoubles(timesheet::cardHours(dm, k.idn, k.year, k.month));
+    applyPieceRateFigures(c, s, figures);
+    for (const fb::Row& row : cards.rows) {
+        const RowReader r{cards, row};
+        if (r["GOD"].toInt() == k.year && r["MES"].toInt() == k.month) {
+            o.stored = true;
+            loadStoredCard(c, r, s);
+            card::computeNormFulfilment(c, s.normSeconds); // with the hours of the card
+        } else {
+            c.OstProshMes = money(r["OST_PERENOS"]);
+        }
+    }
+
+    if (const std::optional<EsnMonthAmounts> esn = readEsnMonth(dm, k.idn, k.year, k.month, k.employer)) {
+        c.Vsego = esn->Vsego;
+        c.Boln = esn->Boln;
+        c.Pos15 = esn->Pos15;
+        c.Pos3 = esn->Pos3;
+        c.Rod = esn->Rod;
+        c.Srok = esn->Srok;
+        c.Komp = esn->Komp;
+        c.Vihod = esn->Vihod;
+        c.Mat = esn->Mat;
+        c.Pens = esn->Pens;
+        c.Death = esn->Death;
+        c.Travm = esn->Travm;
+        c.Dogovor = esn->Dogovor;
+        c.Boln2day = esn->Boln2day;
+        c.DopVih2 = esn->DopVih;
+        c.deductions = esn->deductions;
+    } else {
+        c.deductions = readPreviousMonthDeductions(dm, k.idn, k.year, k.month, k.employer);
+    }
+    c.VsegoY = readEsnEarlierMonths(dm, k.idn, k.year, k.month, k.employer).Vsego;
+    s.earlier = readEarlierMonths(dm, k.idn, k.year, k.month, k.employer);
+
+    o.monthClosed = IsMonthClosed(dm, QStringLiteral("zp_karta"), k.year, k.month, k.employer);
+    o.deductionHints = deductionHints(dm, k.year);
+    return o;
+}
+
+namespace {
+
+// The card's row of ZP_KARTA, in the table's column order up to UD_ERROR and after it.
+struct CardRow {
+    fb::Params head; // IDN … UD_ERROR
+    fb::Params tail; // DOP_PREM, ISP_AUTO, DOP_PREM_HAND
+};
+
+CardRow cardRow(const CardKey& k, const SalaryCard& c) {
+    CardRow r;
+    r.head = {k.idn,         k.year,          k.month,         stored(c.OstProshMes), stored(c.Sdelno),
+              stored(c.Povrem), stored(c.Hours), stored(c.ProcNV), stored(c.SrSdelno), stored(c.Sovmesh),
+              stored(c.GosOb), stored(c.KompOtp), stored(c.Uchen), stored(c.UchOtp), stored(c.DopVih),
+              c.ProcPrem,    stored(c.SumPrem), stored(c.Bl_pr), stored(c.BL_soc), stored(c.Prem_BL),
+              stored(c.Prem_Proch), stored(c.Noch), stored(c.SverhUr), stored(c.Prostoy), stored(c.Otp_tek),
+              stored(c.Otp_bud), stored(c.Vsego_Doh), stored(c.Pol_tek), stored(c.Avans), stored(c.Podoh),
+              stored(c.Prof), stored(c.Isp_dok), stored(c.Proch1), stored(c.Proch2), stored(c.Ostatok),
+              stored(c.Vsego_Vich), stored(c.SummaVid), stored(c.Ost_perenos), stored(c.Normohours),
+              0.0, // DOLG: no longer kept
+              k.employer,    stored(c.Vrednost), stored(c.Probeg), stored(c.Classnost), stored(c.Prem1),
+              stored(c.Prazd_hours), stored(c.Prazd_dni), stored(c.Pol_Kassa), stored(c.Prem2),
+              flag(c.Check_Prem), flag(c.Check_Prem_Boln), stored(c.Pol_kassa_avans), c.RabDays,
+              stored(c.Po_dogovoru), stored(c.Ud_Error)};
+    r.tail = {stored(c.Prem_DOP), stored(c.ARENDA_AUTO), flag(c.Check_Dop)};
+    return r;
+}
+
+QString placeholders(size_t n) {
+    QStringList marks;
+    for (size_t i = 0; i < n; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(u',');
+}
+
+QString describe(const QString& sql, const fb::Params& params) {
+    QStringList values;
+    for (const fb::Value& v : params)
+        values << (v.isNull() ? QStringLiteral("null") : v.toString());
+    return sql + QStringLiteral(" -- ") + values.join(QStringLiteral(", "));
+}
+
+// The ESN columns the card owns. The days of sick leave and unpaid leave, the sick-leave and
+// vacation calculation figures, accident insurance and the other columns of the social-tax
+// windows are theirs: a re-saved card keeps them (a new row starts them at zero).
+const QString kEsnCardColumns = QStringLiteral(
+    "idn,god,mes,rabotodat,vsego,boln,pos15,pos3,rod,srok,komp,vihod,mat,death,pens,s14,s12,n2,s11,n3,fed_b,"
+    "ffomc,tfomc,fcc,travm,dogovor,boln2day,dopvih,podoh,c103,c108,c109,c110,c111,c114,c115,c116,c117,c118,c119,"
+    "c120,c121,c122,c123,c124,c125");
+const QString kEsnLogColumns = QStringLiteral(
+    "idn,vsego,boln,pos15,pos3,rod,srok,komp,vihod,mat,death,pens,s14,s12,n2,s11,n3,fed_b,ffomc,tfomc,fcc,"
+    "travm,daysboln,daysnozp,d_b,s_b,d_o,s_o,dogovor,boln2day,dopvih,god,mes,rabotodat,c103,c108,c109,c110,c111,"
+    "podoh,c114,c115,c116,c117,c118,c119,c120,c121,c122,c123,c124,c125");
+
+fb::Params esnRow(const CardKey& k, const SalaryCard& c, const Contributions& x) {
+    fb::Params p{k.idn,           k.year,         k.month,         k.employer,      stored(card::esnGross(c)),
+                 stored(c.Boln),  stored(c.Pos15), stored(c.Pos3), stored(c.Rod),   stored(c.Srok),
+                 stored(c.Komp),  stored(c.Vihod), stored(c.Mat),  stored(c.Death), stored(c.Pens),
+                 stored(x.S14),   stored(x.S12),  stored(x.N2),    stored(x.S11),   stored(x.N3),
+                 stored(x.FED_B), stored(x.FFOMC), stored(x.TFOMC), stored(x.FCC),  stored(c.Travm),
+                 stored(c.Dogovor), stored(c.Boln2day), stored(c.DopVih2), stored(c.Podoh)};
+    for (const Money& d : c.deductions)
+        p.push_back(stored(d));
+    return p;
+}
+
+} // namespace
+
+bool postSalaryCard(TDM& dm, const CardKey& k, const SalaryCard& c, const CardPreview& preview) {
+    const fb::Params key{k.idn, k.year, k.month, k.employer};
+    const bool posted = dm.runUnit(
+        [&](UnitOfWork& u) {
+            u.exec(QStringLiteral("delete from zp_karta where idn=? and god=? and mes=? and rabotodat=?"), key);
+            const CardRow row = cardRow(k, c);
+            fb::Params all = row.head;
+            all.insert(all.end(), row.tail.begin(), row.tail.end());
+            const QString insert = QStringLiteral("insert into zp_karta values(") + placeholders(all.size()) + u')';
+            // Every card written is traced in the error log with its values, as it was before it
+            // reached the database.
+            WriteErrorLog(describe(insert, all));
+            u.exec(insert, all);
+
+            fb::Params logged = row.head;
+            logged.push_back(QDateTime::currentDateTime());
+            logged.push_back(ComputerName());
+            logged.insert(logged.end(), row.tail.begin(), row.tail.end());
+            u.exec(QStringLiteral("insert into zp_karta_log values(") + placeholders(logged.size()) + u')', logged);
+
+            u.exec(QStringLiteral("update or insert into esn (") + kEsnCardColumns + QStringLiteral(") values(") +
+                       placeholders(size_t(kEsnCardColumns.count(u',') + 1)) +
+                       QStringLiteral(") matching (idn,god,mes,rabotodat)"),
+                   esnRow(k, c, preview.contributions));
+            u.exec(QStringLiteral("update esn set daysboln=coalesce(daysboln,0), daysnozp=coalesce(daysnozp,0),"
+                                  " d_b=coalesce(d_b,0), s_b=coalesce(s_b,0), d_o=coalesce(d_o,0),"
+                                  " s_o=coalesce(s_o,0) where idn=? and god=? and mes=? and rabotodat=?"),
+                   key);
+            fb::Params logKey{QDateTime::currentDateTime(), ComputerName()};
+            logKey.insert(logKey.end(), key.begin(), key.end());
+            u.exec(QStringLiteral("insert into esn_log (") + kEsnLogColumns + QStringLiteral(",data,comp) select ") +
+                       kEsnLogColumns + QStringLiteral(",cast(? as timestamp),cast(? as varchar(64)) from esn"
+                                                       " where idn=? and god=? and mes=? and rabotodat=?"),
+                   logKey);
+        },
+        kCardSaveFailed);
+    if (!posted)
+        return false;
+
+    bool sickPay = false;
+    for (const card::IncomeRow& income : card::incomeRows(c)) {
+        WriteIncomeRow(dm, k.idn, preview.taxText, income.code, income.withheld, income.income, k.year, k.month,
+                       k.employer);
+        sickPay = sickPay || income.code == kIncomeSickPay;
+    }
+    // A card re-saved without sick pay leaves no sick-pay income of the month behind.
+    if (!sickPay)
+        RemoveIncomeRow(dm, k.idn, kIncomeSickPay, k.year, k.month, k.employer);
+    WriteDeductionCounts(dm, k.idn, c.deductions, k.year, k.month, k.employer);
+    return true;
+}

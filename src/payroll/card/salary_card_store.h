@@ -1,0 +1,60 @@
+#pragma once
+
+#include "payroll/card/salary_card.h"
+
+#include <QMap>
+#include <QString>
+
+class TDM;
+
+// The salary card's SQL: everything a card reads when it opens, the re-read of the piece-rate and
+// bank figures, and the posting of a card.
+
+// Which card: one employee, month and employer.
+struct CardKey {
+    int idn = 0;
+    int year = 0;
+    int month = 0;
+    int employer = 0;
+};
+
+// The month's figures that are never typed on the card: re-read on every opening and by
+// "Пересчитать".
+struct PieceRateFigures {
+    Money pay;            // Σ piece-rate pay of the month
+    Money normSeconds;    // Σ quantity × article norm
+    Money pieceworkBonus; // Σ pay × bonus-group percentage ÷ 100 on the 10th of the month
+    Money bankPaid;       // bank payments of the month other than advances
+    Money bankAdvance;    // bank advance payments of the month
+};
+PieceRateFigures readPieceRateFigures(TDM& dm, const CardKey& key);
+
+// A card as it opens.
+struct OpenedCard {
+    SalaryCard card;
+    CardSources sources;
+    QString fio;            // surname, first name and patronymic, blank-separated
+    QString brigadeLabel;   // "1 (1=1..5)" for brigades 1..5, else the number
+    bool disabled = false;  // the employee's disability flag of the month
+    bool stored = false;    // the month has a card already
+    bool sickBonusAvailable = false; // a "б/л" bonus group is valid in the month
+    bool monthClosed = false;        // the month is closed for salary cards
+    QMap<QString, QString> deductionHints; // "c114" → description
+};
+
+// Reads everything the card shows (see the window for where each amount comes from). Throws
+// fb::DbError. The totals are as stored; the caller recomputes when the user leaves a field.
+OpenedCard openSalaryCard(TDM& dm, const CardKey& key);
+
+// Puts re-read figures into a card: piece-rate pay, norm fulfilment, bank payments.
+void applyPieceRateFigures(SalaryCard& card, CardSources& sources, const PieceRateFigures& figures);
+
+// Posts the card in one unit of work: the month's ZP_KARTA row replaced and logged, the card's
+// columns of the month's ESN row written (the columns only the social-tax windows fill are kept)
+// and logged. Then the income register rows and the deduction counts, each in a unit of its own.
+// On a failure of the first unit nothing is changed, "Ошибка при обновлении базы данных.
+// Продолжаем загрузку..." is shown and the statement logged; returns false. Failures of the
+// register writes are reported by them and do not undo the card.
+bool postSalaryCard(TDM& dm, const CardKey& key, const SalaryCard& card, const CardPreview& preview);
+
+inline const QString kCardSaveFailed = QStringLiteral("Ошибка при обновлении базы данных. Продолжаем загрузку...");
