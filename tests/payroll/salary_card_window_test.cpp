@@ -1,0 +1,187 @@
+// The salary card window driven as a clerk drives it: amounts typed into the named fields, fields
+// left, totals and preview shown, the card saved and opened again; a failed save that keeps what
+// was typed; the closed month, the customer firm's role, Esc.
+#include "app/session.h"
+#include "data/TDM.h"
+#include "payroll/card/TF_Karta.h"
+#include "personnel/employee_store.h"
+#include "support/test_env.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "support/qt_printers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kPeriod = QStringLiteral("февраль 2012 год");
+
+class SalaryCardWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        session() = Session();
+        session().CurrYear = QStringLiteral("2012");
+        session().CurrMonth = 2;
+        session().CurrOrg = 1;
+        session().CurrOrgCode = QStringLiteral("1");
+        session().UserRole = 2;
+        prepareEmployeeTables(db.dm(), 2012, 1);
+        NewEmployee p;
+        p.fam = QStringLiteral("Кузнецов");
+        p.ima = QStringLiteral("Иван");
+        p.otch = QStringLiteral("Ильич");
+        p.pol = QStringLiteral("М");
+        p.dateRoj = QDate(1955, 3, 3);
+        p.typeNalog = QStringLiteral("1");
+        p.isInvalid = QStringLiteral("010000000000");
+        ASSERT_TRUE(db.dm().runUnit([&](UnitOfWork& u) { idn = addEmployee(u, p, 2012, 1); }));
+    }
+    void TearDown() override { session() = Session(); }
+
+    std::unique_ptr<TF_Karta> open() {
+        auto w = std::make_unique<TF_Karta>(db.dm(), idn, kPeriod);
+        w->show();
+        // Fields are left by moving the focus, which needs the active window.
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        return w;
+    }
+    template <class T = QLineEdit> static T* child(QWidget& w, const char* name) {
+        T* found = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_TRUE(found) << name;
+        return found;
+    }
+    // Types into a field and leaves it with Tab, as the clerk does.
+    static void type(QWidget& w, const char* field, const QString& text) {
+        QLineEdit* box = child(w, field);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Tab);
+    }
+    static QString shown(QWidget& w, const char* field) {
+        if (auto* label = w.findChild<QLabel*>(QString::fromLatin1(field)))
+            return label->text();
+        return child(w, field)->text();
+    }
+    double stored(const char* column) {
+        return db.dm()
+            .Temp
+            .scalar(QStringLiteral("select %1 from zp_karta where idn=? and god=2012 and mes=2 and rabotodat=1")
+                        .arg(QString::fromLatin1(column)),
+                    {idn})
+            .toDouble();
+    }
+
+    TestDb db;
+    int idn = 0;
+};
+
+} // namespace
+
+TEST_F(SalaryCardWindow, TypedSavedAndOpenedAgain) {
+    {
+        auto window = open();
+        TF_Karta& w = *window;
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Индивидуальная Расчетная карточка"));
+        EXPECT_EQ(shown(w, "Lab_FIO"), QStringLiteral("Кузнецов Иван Ильич"));
+        EXPECT_EQ(shown(w, "Lab_Mes"), kPeriod);
+        EXPECT_EQ(shown(w, "Lab_Br"), QStringLiteral("1 (1=1..5)"));
+        EXPECT_TRUE(child<QLabel>(w, "Inval")->isVisibleTo(&w)) << "disabled in February";
+        EXPECT_EQ(shown(w, "ST_Nak"), QStringLiteral("0.00"));
+        EXPECT_EQ(QApplication::focusWidget(), child(w, "RabDays"));
+
+        type(w, "Povrem", QStringLiteral("20000"));
+        type(w, "ARENDA_AUTO", QStringLiteral("500"));
+        type(w, "Podoh", QStringLiteral("2548,5"));
+        EXPECT_EQ(shown(w, "Vsego_Doh"), QStringLiteral("20500.00"));
+        EXPECT_EQ(shown(w, "Vsego"), QStringLiteral("20500.00"));
+        EXPECT_EQ(shown(w, "Vsego_Vich"), QStringLiteral("2548.50"));
+        EXPECT_EQ(shown(w, "SummaVid"), QStringLiteral("17951.50"));
+        // Disabled in the month: the pension parts only, 22 % of 20 000.
+        EXPECT_EQ(shown(w, "ST_Nak"), QStringLiteral("4400.00"));
+        EXPECT_EQ(shown(w, "ST_FCC"), QStringLiteral("0.00"));
+        EXPECT_EQ(shown(w, "Oblag_13"), QStringLiteral("20500.00"));
+        EXPECT_EQ(shown(w, "ST_13"), QStringLiteral("2665"));
+        EXPECT_FALSE(child(w, "c103")->property("marked").toBool());
+
+        // Rounding to tens and the carry-over button.
+        child<QCheckBox>(w, "Rounded")->click();
+        EXPECT_EQ(shown(w, "SummaVid"), QStringLiteral("17950.00"));
+        EXPECT_EQ(shown(w, "Ost_perenos"), QStringLiteral("1.50"));
+        type(w, "Povrem", QStringLiteral("40000"));
+        EXPECT_TRUE(child(w, "c103")->property("marked").toBool());
+
+        // Entering a deduction shows its hint.
+        child(w, "c103")->setFocus();
+        EXPECT_EQ(shown(w, "ST"), kTaxpayerDeductionHint);
+        type(w, "c103", QStringLiteral("400"));
+
+        child<QPushButton>(w, "Btn_Save")->click();
+        EXPECT_FALSE(w.isVisible());
+    }
+    EXPECT_DOUBLE_EQ(stored("povrem"), 40000);
+    EXPECT_DOUBLE_EQ(stored("vsego_doh"), 40500);
+    EXPECT_DOUBLE_EQ(stored("summavid"), 37950);
+    EXPECT_DOUBLE_EQ(stored("ost_perenos"), 1.5);
+
+    auto window = open();
+    EXPECT_EQ(shown(*window, "Povrem"), QStringLiteral("40000.00"));
+    EXPECT_EQ(shown(*window, "c103"), QStringLiteral("400.00"));
+    EXPECT_EQ(shown(*window, "Vsego"), QStringLiteral("40000.00")) << "the social-tax gross, without the vehicle use";
+    EXPECT_EQ(shown(*window, "SummaVid"), QStringLiteral("37950.00"));
+}
+
+TEST_F(SalaryCardWindow, FailedSaveKeepsTheCardOpenAsTyped) {
+    ASSERT_TRUE(db.dm().runUnit([](UnitOfWork& u) {
+        u.exec(QStringLiteral("create exception no_card 'no card'"));
+    }));
+    ASSERT_TRUE(db.dm().runUnit([](UnitOfWork& u) {
+        u.exec(QStringLiteral("create trigger zp_karta_refuse for zp_karta before insert as begin exception no_card; end"));
+    }));
+    auto window = open();
+    type(*window, "Povrem", QStringLiteral("1234.56"));
+    child<QPushButton>(*window, "Btn_Save")->click();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(db.dialogs().messages, QStringList{kCardSaveFailed});
+    EXPECT_EQ(shown(*window, "Povrem"), QStringLiteral("1234.56"));
+
+    // The database accepts again: the same window saves what was typed.
+    ASSERT_TRUE(db.dm().runUnit([](UnitOfWork& u) { u.exec(QStringLiteral("drop trigger zp_karta_refuse")); }));
+    child<QPushButton>(*window, "Btn_Save")->click();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_DOUBLE_EQ(stored("povrem"), 1234.56);
+}
+
+TEST_F(SalaryCardWindow, SavingRefusedInAClosedMonthAndToTheCustomerFirm) {
+    {
+        session().UserRole = 5;
+        auto window = open();
+        EXPECT_FALSE(child<QPushButton>(*window, "Btn_Save")->isEnabled());
+    }
+    session().UserRole = 2;
+    ASSERT_TRUE(db.dm().runUnit([](UnitOfWork& u) {
+        u.exec(QStringLiteral("insert into obj_revoke (tabl, god, mes, rab, is_revoke) values ('zp_karta', 2012, 2, 1, 1)"));
+    }));
+    auto window = open();
+    EXPECT_FALSE(child<QPushButton>(*window, "Btn_Save")->isEnabled());
+    type(*window, "Povrem", QStringLiteral("100")); // it still computes
+    EXPECT_EQ(shown(*window, "Vsego_Doh"), QStringLiteral("100.00"));
+}
+
+TEST_F(SalaryCardWindow, EscAsksBeforeLeaving) {
+    auto window = open();
+    db.dialogs().confirmAnswers = {false, true};
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible());
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(db.dialogs().questions,
+              QStringList(2, QStringLiteral("Желаете выйти без сохранения?")));
+    EXPECT_DOUBLE_EQ(stored("povrem"), 0);
+}
