@@ -7,6 +7,8 @@
 #include "app/signin/roles.h"
 #include "data/helpers/machine.h"
 #include "data/working_period.h"
+#include "payroll/card/salary_card_opener.h"
+#include "payroll/payroll_page/payroll_page.h"
 #include "payroll/timesheet/timesheet_hooks.h"
 #include "personnel/personnel_pages.h"
 
@@ -42,6 +44,8 @@ TF_Main::TF_Main(bool writeDefaults, QWidget* parent)
     // Subsystems add their buttons to the pages before the role layout may disable them.
     attachTimesheetButton(*this);
     attachPersonnelPages(*this);
+    attachPayrollPage(*this);
+    attachSalaryCardOpener(*this);
 
     connect(m_personal, &BrowseQuery::currentChanged, this, &TF_Main::showEmployee);
     connect(m_kadry, &BrowseQuery::currentChanged, this, &TF_Main::showPersonnel);

@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -76,19 +77,62 @@ void TF_Main::buildPages() {
     m_kadry->model()->setColumns(kEmployeeColumns);
     const QStringList& names = pageNames();
 
-    // З/п персонала: the employees, the months' totals and the year's pension sums.
+    // З/п персонала: the page's tool bar, the months' totals, the employees, the year's pension
+    // sums and the accounting group.
     {
-        QWidget* page = newPage(m_pages, QStringLiteral("Tab_ZP"), names[0], true);
-        addGrid(page, QStringLiteral("DBGrid1"), m_personal, m_employeePopup);
+        QWidget* page = newPage(m_pages, QStringLiteral("Tab_ZP"), names[0]);
+        auto* column = static_cast<QVBoxLayout*>(page->layout());
+        // A read-only total, right-aligned in its sunken box.
+        const auto addTotal = [](QWidget* owner, const QString& name) {
+            auto* field = new QLineEdit(owner);
+            field->setObjectName(name);
+            field->setReadOnly(true);
+            field->setAlignment(Qt::AlignRight);
+            return field;
+        };
+        // The buttons in the form's order; the payroll page gives them their work.
+        auto* tools = new QToolBar(page);
+        tools->setObjectName(QStringLiteral("ToolBar_ZP"));
+        tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        const struct {
+            const char* name;
+            const char* caption;
+            const char* hint;
+        } buttons[] = {{"Btn_Obnov", "Обновить", "Обновить"},
+                       {"Btn_Vedom", "Ведомость", nullptr},
+                       {"Btn_KartaEsn", "Инд. карта ЕСН", nullptr},
+                       {"Btn_2NDFL", "2-НДФЛ", nullptr},
+                       {"Btn_1NDFL", "1-НДФЛ", nullptr},
+                       {"Btn_U1", "Справка У-1", "При обычном увольнении"},
+                       {"Btn_RaschetBL", "Расчет Б/л", nullptr},
+                       {"Btn_U2", "Справка У-2", "При закрытии предприятия"}};
+        for (const auto& button : buttons) {
+            QAction* action = tools->addAction(QString::fromUtf8(button.caption));
+            action->setObjectName(QString::fromLatin1(button.name));
+            if (button.hint)
+                action->setToolTip(QString::fromUtf8(button.hint));
+        }
+
+        // The months' captions over their totals.
+        auto* months = new QGridLayout;
+        static const char* const captions[12] = {"янв", "февр", "март", "апр",  "май",  "июнь",
+                                                 "июль", "авг",  "сент", "окт", "нояб", "дек"};
+        for (int m = 1; m <= 12; ++m) {
+            auto* caption = new QLabel(QString::fromUtf8(captions[m - 1]), page);
+            caption->setAlignment(Qt::AlignCenter);
+            months->addWidget(caption, 0, m - 1);
+            months->addWidget(addTotal(page, QStringLiteral("ST%1").arg(m)), 1, m - 1);
+        }
+
         auto* side = new QWidget(page);
         auto* form = new QFormLayout(side);
-        static const char* const months[12] = {"январь", "февраль", "март",     "апрель",  "май",    "июнь",
-                                               "июль",   "август",  "сентябрь", "октябрь", "ноябрь", "декабрь"};
-        for (int m = 1; m <= 12; ++m)
-            addField(side, form, QString::fromUtf8(months[m - 1]), QStringLiteral("ST%1").arg(m));
-        auto* group = new QLabel(side);
+        form->addRow(QStringLiteral("труд."), addTotal(side, QStringLiteral("ST_TR")));
+        form->addRow(QStringLiteral("нак."), addTotal(side, QStringLiteral("ST_NAK")));
+        auto* group = new QLabel(QStringLiteral("Группа по бух. учету:"), side);
         group->setObjectName(QStringLiteral("Lab_Gr_Buh"));
         form->addRow(group);
+        form->addRow(QStringLiteral("ПФР за год (страх)"), addTotal(side, QStringLiteral("PFR1")));
+        form->addRow(QStringLiteral("ПФР за год (накопит)"), addTotal(side, QStringLiteral("PFR2")));
         auto* period = new QComboBox(side);
         period->setObjectName(QStringLiteral("Combo_Per_PFR"));
         period->setEditable(true);
@@ -97,11 +141,21 @@ void TF_Main::buildPages() {
                           QStringLiteral("2 квартал"), QStringLiteral("3 квартал"), QStringLiteral("4 квартал")});
         period->setCurrentText(QStringLiteral("1 квартал"));
         form->addRow(period);
-        addField(side, form, QStringLiteral("ПФР за год (страх)"), QStringLiteral("PFR1"));
-        addField(side, form, QStringLiteral("ПФР за год (накопит)"), QStringLiteral("PFR2"));
-        addField(side, form, QStringLiteral("трудовая"), QStringLiteral("ST_TR"));
-        addField(side, form, QStringLiteral("накопительная"), QStringLiteral("ST_NAK"));
-        page->layout()->addWidget(side);
+
+        auto* list = new QWidget(page);
+        auto* row = new QHBoxLayout(list);
+        row->setContentsMargins(0, 0, 0, 0);
+        QTableView* grid = addGrid(list, QStringLiteral("DBGrid1"), m_personal, m_employeePopup);
+        QFont bold = grid->font();
+        bold.setBold(true);
+        grid->setFont(bold);
+        row->addWidget(side);
+        row->setStretch(0, 3);
+        row->setStretch(1, 2);
+
+        column->addWidget(tools);
+        column->addLayout(months);
+        column->addWidget(list, 1);
         connect(period, &QComboBox::currentTextChanged, this, [this] { showEmployee(); });
     }
 

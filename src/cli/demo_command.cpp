@@ -2,6 +2,7 @@
 
 #include "bench/generator/enterprise.h"
 #include "bench/generator/enterprise_writer.h"
+#include "bench/generator/monthly_cards.h"
 #include "app/db_settings.h"
 #include "data/TDM.h"
 #include "data/fb/db_error.h"
@@ -11,7 +12,8 @@
 
 namespace {
 
-void printSummary(QTextStream& out, const DemoOptions& options, const synth::WriteCounts& c, qint64 ms) {
+void printSummary(QTextStream& out, const DemoOptions& options, const synth::WriteCounts& c, int cards,
+                  qint64 ms) {
     out << "demo: wrote a synthetic enterprise for " << options.year << " into " << options.mainPath << "\n";
     out << "  employers:         3 (" << c.employersAdded << " added)\n";
     out << "  employees:         " << c.employees[0] + c.employees[1] + c.employees[2]
@@ -21,6 +23,7 @@ void printSummary(QTextStream& out, const DemoOptions& options, const synth::Wri
     out << "  articles:          " << c.articles << "\n";
     out << "  timesheet entries: " << c.timesheetRows << "\n";
     out << "  production rows:   " << c.productionRows << "\n";
+    out << "  salary cards:      " << cards << "\n";
     out << "  seed " << options.seed << ", " << QString::number(double(ms) / 1000, 'f', 1) << " s\n";
 }
 
@@ -50,7 +53,8 @@ int runDemo(const DemoOptions& options, QTextStream& out, QTextStream& err) {
         const synth::Enterprise enterprise =
             synth::makeEnterprise(options.seed, options.employees, options.year);
         const synth::WriteCounts counts = synth::writeEnterprise(dm, enterprise);
-        printSummary(out, options, counts, timer.elapsed());
+        const int cards = synth::postMonthlyCards(dm, options.year);
+        printSummary(out, options, counts, cards, timer.elapsed());
         return 0;
     } catch (const fb::DbError& e) {
         err << "veltron-cli: demo failed: " << e.message() << "\n";

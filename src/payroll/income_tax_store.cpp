@@ -57,74 +57,82 @@ std::unordered_map<int, EarlierMonths> readEarlierMonthsOfAll(TDM& dm, int year,
     return earlier;
 }
 
-bool WriteIncomeRow(TDM& dm, int idn, const QString& computedTax, const QString& code, Money withheld,
+void writeIncomeRow(UnitOfWork& u, int idn, const QString& computedTax, const QString& code, Money withheld,
                     Money income, int year, int month, int employer) {
     const std::optional<Money> tax = computedTaxFromText(computedTax);
-    return dm.runUnit([&](UnitOfWork& u) {
-        requireMonth(month);
-        if (!tax)
-            throw std::runtime_error("the computed income tax is not a number: " + computedTax.toStdString());
-        u.exec(QStringLiteral(
-                   "delete from nd_doxn where idn=? and god=? and mes=? and kodnac=? and rabotodat=?"),
-               {idn, year, month, code, employer});
-        fb::Params row{idn,
-                       year,
-                       month,
-                       code,
-                       kopecks(storedIncome(income)),
-                       kopecks(*tax),
-                       employer,
-                       incomeDate(year, month),
-                       roubles(withheld)};
-        u.exec(
-            QStringLiteral("insert into nd_doxn(idn,god,mes,kodnac,sumnac,nalud,rabotodat,dateoper,ud_real) "
-                           "values(?,?,?,?,?,?,?,?,?)"),
-            row);
-        QDateTime now = QDateTime::currentDateTime();
-        now.setTime(QTime(now.time().hour(), now.time().minute())); // written to the minute
-        row.push_back(now);
-        row.push_back(ComputerName().left(64));
-        u.exec(QStringLiteral(
-                   "insert into nd_doxn_log(idn,god,mes,kodnac,sumnac,nalud,rabotodat,dateoper,ud_real,"
-                   "data,comp) values(?,?,?,?,?,?,?,?,?,?,?)"),
-               row);
-    });
+    requireMonth(month);
+    if (!tax)
+        throw std::runtime_error("the computed income tax is not a number: " + computedTax.toStdString());
+    u.exec(QStringLiteral(
+               "delete from nd_doxn where idn=? and god=? and mes=? and kodnac=? and rabotodat=?"),
+           {idn, year, month, code, employer});
+    fb::Params row{idn,
+                   year,
+                   month,
+                   code,
+                   kopecks(storedIncome(income)),
+                   kopecks(*tax),
+                   employer,
+                   incomeDate(year, month),
+                   roubles(withheld)};
+    u.exec(
+        QStringLiteral("insert into nd_doxn(idn,god,mes,kodnac,sumnac,nalud,rabotodat,dateoper,ud_real) "
+                       "values(?,?,?,?,?,?,?,?,?)"),
+        row);
+    QDateTime now = QDateTime::currentDateTime();
+    now.setTime(QTime(now.time().hour(), now.time().minute())); // written to the minute
+    row.push_back(now);
+    row.push_back(ComputerName().left(64));
+    u.exec(QStringLiteral(
+               "insert into nd_doxn_log(idn,god,mes,kodnac,sumnac,nalud,rabotodat,dateoper,ud_real,"
+               "data,comp) values(?,?,?,?,?,?,?,?,?,?,?)"),
+           row);
+}
+
+void removeIncomeRow(UnitOfWork& u, int idn, const QString& code, int year, int month, int employer) {
+    requireMonth(month);
+    u.exec(QStringLiteral("delete from nd_doxn where idn=? and god=? and mes=? and kodnac=? and rabotodat=?"),
+           {idn, year, month, code, employer});
+}
+
+void writeDeductionCounts(UnitOfWork& u, int idn, const DeductionAmounts& amounts, int year, int month,
+                          int employer) {
+    requireMonth(month);
+    u.exec(QStringLiteral("delete from nd_lgot where idn=? and god=? and mes=? and rabotodat=?"),
+           {idn, year, month, employer});
+    std::map<int, Money> valueByCode;
+    for (const fb::Row& row :
+         u.select(QStringLiteral("select vid, val from spr_nalog where god=? order by vid"), {year})
+             .rows) {
+        bool number = false;
+        const int code = row[0].toString().trimmed().toInt(&number);
+        if (number)
+            valueByCode[code] = money(row[1]);
+    }
+    const std::array<int, 16> n = deductionCounts(amounts, valueByCode);
+    fb::Params values{idn, year, month, kopecks(amounts[0]), n[0], n[1], n[2], n[3], employer};
+    for (size_t i = 4; i < n.size(); ++i)
+        values.push_back(n[i]);
+    u.exec(QStringLiteral(
+               "insert into nd_lgot(idn,god,mes,vicnp,kol101,kol102,kol106,kol107,rabotodat,kol114,"
+               "kol115,kol116,kol117,kol118,kol119,kol120,kol121,kol122,kol123,kol124,kol125) "
+               "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+           values);
+}
+
+bool WriteIncomeRow(TDM& dm, int idn, const QString& computedTax, const QString& code, Money withheld,
+                    Money income, int year, int month, int employer) {
+    return dm.runUnit(
+        [&](UnitOfWork& u) { writeIncomeRow(u, idn, computedTax, code, withheld, income, year, month, employer); });
 }
 
 bool RemoveIncomeRow(TDM& dm, int idn, const QString& code, int year, int month, int employer) {
-    return dm.runUnit([&](UnitOfWork& u) {
-        requireMonth(month);
-        u.exec(QStringLiteral(
-                   "delete from nd_doxn where idn=? and god=? and mes=? and kodnac=? and rabotodat=?"),
-               {idn, year, month, code, employer});
-    });
+    return dm.runUnit([&](UnitOfWork& u) { removeIncomeRow(u, idn, code, year, month, employer); });
 }
 
 bool WriteDeductionCounts(TDM& dm, int idn, const DeductionAmounts& amounts, int year, int month,
                           int employer) {
-    return dm.runUnit([&](UnitOfWork& u) {
-        requireMonth(month);
-        u.exec(QStringLiteral("delete from nd_lgot where idn=? and god=? and mes=? and rabotodat=?"),
-               {idn, year, month, employer});
-        std::map<int, Money> valueByCode;
-        for (const fb::Row& row :
-             u.select(QStringLiteral("select vid, val from spr_nalog where god=? order by vid"), {year})
-                 .rows) {
-            bool number = false;
-            const int code = row[0].toString().trimmed().toInt(&number);
-            if (number)
-                valueByCode[code] = money(row[1]);
-        }
-        const std::array<int, 16> n = deductionCounts(amounts, valueByCode);
-        fb::Params values{idn, year, month, kopecks(amounts[0]), n[0], n[1], n[2], n[3], employer};
-        for (size_t i = 4; i < n.size(); ++i)
-            values.push_back(n[i]);
-        u.exec(QStringLiteral(
-                   "insert into nd_lgot(idn,god,mes,vicnp,kol101,kol102,kol106,kol107,rabotodat,kol114,"
-                   "kol115,kol116,kol117,kol118,kol119,kol120,kol121,kol122,kol123,kol124,kol125) "
-                   "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-               values);
-    });
+    return dm.runUnit([&](UnitOfWork& u) { writeDeductionCounts(u, idn, amounts, year, month, employer); });
 }
 
 QMap<QString, QString> deductionHints(TDM& dm, int year) {

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 class TDM;
+class UnitOfWork;
 
 // The earlier months (1 … month − 1) of one employee's year from ESN, one row per month as the
 // cumulative tax reads them. A month without a row adds nothing.
@@ -41,6 +42,14 @@ bool RemoveIncomeRow(TDM& dm, int idn, const QString& code, int year = session()
 // amount for a code the year has no value for is one).
 bool WriteDeductionCounts(TDM& dm, int idn, const DeductionAmounts& amounts, int year = session().year(),
                           int month = session().CurrMonth, int employer = session().CurrOrg);
+
+// The same three writes inside a caller's unit of work, for a window that writes a month's
+// register rows together.
+void writeIncomeRow(UnitOfWork& unit, int idn, const QString& computedTax, const QString& code, Money withheld,
+                    Money income, int year, int month, int employer);
+void removeIncomeRow(UnitOfWork& unit, int idn, const QString& code, int year, int month, int employer);
+void writeDeductionCounts(UnitOfWork& unit, int idn, const DeductionAmounts& amounts, int year, int month,
+                          int employer);
 
 // The deduction hints of the salary card for a year: the field name ("c" + code, as "c114") and
 // the description of the code (SPR_NALOG.OPISANIE), for every code of the year.

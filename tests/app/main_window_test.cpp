@@ -112,9 +112,16 @@ TEST_F(MainWindowTest, ConnectStepByStep) {
               QStringLiteral("240")) << "the upgrade ran";
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
 
-    // The employee display of the payroll page: a demo employee has no month rows yet.
+    // The employee display of the payroll page: the demo posted every month's card, so January
+    // shows the employee's gross of the month.
     auto* january = window->page(QStringLiteral("З/п персонала"))->findChild<QLineEdit*>(QStringLiteral("ST1"));
-    EXPECT_EQ(january->text(), QStringLiteral("не заполнен"));
+    const double gross = window->dm()
+                             ->Temp.scalar(QStringLiteral("select vsego from esn where idn=? and god=2012 and mes=1 "
+                                                          "and rabotodat=1"),
+                                           {window->Personal().field(QStringLiteral("IDN"))})
+                             .toDouble();
+    EXPECT_GT(gross, 0);
+    EXPECT_EQ(january->text(), QString::number(gross, 'f', 2) + QStringLiteral(" р."));
 }
 
 TEST_F(MainWindowTest, PersonalQueryByYear) {
@@ -268,6 +275,7 @@ TEST_F(MainWindowTest, ClosingAndOpeningTheMonthFromTheMenu) {
 TEST_F(MainWindowTest, PeriodTotalsOfTheSocialTaxPage) {
     ASSERT_TRUE(window->connectToServer());
     ASSERT_TRUE(window->dm()->runUnit([](UnitOfWork& u) {
+        u.exec(QStringLiteral("delete from esn")); // the demo's own months
         for (int month = 1; month <= 3; ++month)
             u.exec(QStringLiteral("insert into esn (idn, god, mes, rabotodat, vsego, komp, s14) values (?, 2012, ?, 1, ?, ?, ?)"),
                    {1, month, 1000.0 * month, 10.0, 220.0 * month});

@@ -51,6 +51,7 @@ QString freshMainDatabase(const QString& targetPath) {
         schema::createMainDatabase(path, fb::Credentials());
         master = path;
     }
+    QDir().mkpath(QFileInfo(targetPath).absolutePath());
     QFile::remove(targetPath);
     if (!QFile::copy(master, targetPath))
         throw std::runtime_error("cannot copy the test database");

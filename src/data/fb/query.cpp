@@ -2,6 +2,7 @@
 
 #include "data/fb/api.h"
 #include "data/fb/attachment.h"
+#include "data/fb/request_count.h"
 #include "data/fb/transaction.h"
 
 #include <cmath>
@@ -248,6 +249,7 @@ void Query::run(const QString& sql, const Params& params, bool wantCursor) {
     close();
     m_sql = sql;
     m_affected = 0;
+    detail::countRequest();
     prepare(sql);
     Impl& impl = *m_impl;
     guarded(

@@ -2,6 +2,7 @@
 
 #include "data/fb/api.h"
 #include "data/fb/attachment.h"
+#include "data/fb/request_count.h"
 
 namespace fb {
 
@@ -27,6 +28,7 @@ void Transaction::start(Attachment& attachment, TxMode mode, int lockTimeoutSeco
         throw DbError(QStringLiteral("transaction already started"));
     if (!attachment.isOpen())
         throw DbError(QStringLiteral("database is not open"));
+    detail::countRequest();
     m_handle = guarded([&](ThrowStatusWrapper* st) {
         IXpbBuilder* tpb = util()->getXpbBuilder(st, IXpbBuilder::TPB, nullptr, 0);
         if (mode == TxMode::Browse) {
@@ -55,6 +57,7 @@ void Transaction::start(Attachment& attachment, TxMode mode, int lockTimeoutSeco
 void Transaction::commit() {
     if (!m_handle)
         throw DbError(QStringLiteral("no active transaction to commit"));
+    detail::countRequest();
     guarded([&](ThrowStatusWrapper* st) { m_handle->commit(st); });
     m_handle = nullptr; // a successful commit releases the interface
 }
@@ -64,6 +67,7 @@ void Transaction::rollback() {
         return;
     ITransaction* handle = m_handle;
     m_handle = nullptr;
+    detail::countRequest();
     try {
         guarded([&](ThrowStatusWrapper* st) { handle->rollback(st); });
     } catch (const DbError&) {

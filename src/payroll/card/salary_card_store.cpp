@@ -358,15 +358,19 @@ bool postSalaryCard(TDM& dm, const CardKey& k, const SalaryCard& c, const CardPr
     if (!posted)
         return false;
 
-    bool sickPay = false;
-    for (const card::IncomeRow& income : card::incomeRows(c)) {
-        WriteIncomeRow(dm, k.idn, preview.taxText, income.code, income.withheld, income.income, k.year, k.month,
-                       k.employer);
-        sickPay = sickPay || income.code == kIncomeSickPay;
-    }
-    // A card re-saved without sick pay leaves no sick-pay income of the month behind.
-    if (!sickPay)
-        RemoveIncomeRow(dm, k.idn, kIncomeSickPay, k.year, k.month, k.employer);
-    WriteDeductionCounts(dm, k.idn, c.deductions, k.year, k.month, k.employer);
+    // The month's income-tax registers, together: the pay and sick-pay incomes and the deduction
+    // counts of one card stand or fall as one, apart from the card itself.
+    dm.runUnit([&](UnitOfWork& u) {
+        bool sickPay = false;
+        for (const card::IncomeRow& income : card::incomeRows(c)) {
+            writeIncomeRow(u, k.idn, preview.taxText, income.code, income.withheld, income.income, k.year, k.month,
+                           k.employer);
+            sickPay = sickPay || income.code == kIncomeSickPay;
+        }
+        // A card re-saved without sick pay leaves no sick-pay income of the month behind.
+        if (!sickPay)
+            removeIncomeRow(u, k.idn, kIncomeSickPay, k.year, k.month, k.employer);
+        writeDeductionCounts(u, k.idn, c.deductions, k.year, k.month, k.employer);
+    });
     return true;
 }

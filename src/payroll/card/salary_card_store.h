@@ -51,7 +51,7 @@ void applyPieceRateFigures(SalaryCard& card, CardSources& sources, const PieceRa
 
 // Posts the card in one unit of work: the month's ZP_KARTA row replaced and logged, the card's
 // columns of the month's ESN row written (the columns only the social-tax windows fill are kept)
-// and logged. Then the income register rows and the deduction counts, each in a unit of its own.
+// and logged. Then, in a unit of their own, the income register rows and the deduction counts.
 // On a failure of the first unit nothing is changed, "Ошибка при обновлении базы данных.
 // Продолжаем загрузку..." is shown and the statement logged; returns false. Failures of the
 // register writes are reported by them and do not undo the card.

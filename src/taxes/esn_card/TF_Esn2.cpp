@@ -1,0 +1,373 @@
+#include "taxes/esn_card/TF_Esn2.h"
+
+#include "app/dialogs.h"
+#include "app/enter_moves_focus.h"
+#include "app/money_box.h"
+#include "app/session.h"
+#include "data/TDM.h"
+
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+using namespace esn;
+
+namespace {
+
+// The amount boxes, in the order of the form: the card's field, the stored row's column and the
+// year-to-date twin (none for the contract pay; the extra days off have a twin that stays empty).
+struct AmountBox {
+    const char* name;
+    const char* caption;
+    Money CardAmounts::*card;
+    Money EsnMonthAmounts::*stored;
+    const char* twinName;
+    Money EsnYearToDate::*twin;
+};
+
+const AmountBox kAmountBoxes[] = {
+    {"Vsego", "начислено всего,   в т.ч. по договорам гражд.-прав. хар-ра", &CardAmounts::Vsego,
+     &EsnMonthAmounts::Vsego, "VsegoY", &EsnYearToDate::Vsego},
+    {"Dogovor", "по договорам, не обл. ФСС:", &CardAmounts::Dogovor, &EsnMonthAmounts::Dogovor, nullptr,
+     nullptr},
+    {"Boln", "больничные листы (все)", &CardAmounts::Boln, &EsnMonthAmounts::Boln, "BolnY",
+     &EsnYearToDate::Boln},
+    {"Boln2day", "2 дня за счет предприятия", &CardAmounts::Boln2day, &EsnMonthAmounts::Boln2day, "Boln2dayY",
+     &EsnYearToDate::Boln2day},
+    {"Pos15", "пособия по уходу до 1,5 лет", &CardAmounts::Pos15, &EsnMonthAmounts::Pos15, "Pos15Y",
+     &EsnYearToDate::Pos15},
+    {"Pos3", "пособия по уходу до 3 лет", &CardAmounts::Pos3, &EsnMonthAmounts::Pos3, "Pos3Y",
+     &EsnYearToDate::Pos3},
+    {"Rod", "выплаты по родам", &CardAmounts::Rod, &EsnMonthAmounts::Rod, "RodY", &EsnYearToDate::Rod},
+    {"Srok", "ранние сроки беременности", &CardAmounts::Srok, &EsnMonthAmounts::Srok, "SrokY",
+     &EsnYearToDate::Srok},
+    {"Komp", "компенсация за неиспользованый отпуск при увольнении", &CardAmounts::Komp,
+     &EsnMonthAmounts::Komp, "KompY", &EsnYearToDate::Komp},
+    {"DopVih", "доп. выходной (дети-инв)", &CardAmounts::DopVih, &EsnMonthAmounts::DopVih, "DopVihY",
+     nullptr},
+    {"Vihod", "выходное пособие", &CardAmounts::Vihod, &EsnMonthAmounts::Vihod, "VihodY",
+     &EsnYearToDate::Vihod},
+    {"Mat", "мат. помощь (не облаг. по ЕСН до 3000 р. в год)", &CardAmounts::Mat, &EsnMonthAmounts::Mat,
+     "MatY", &EsnYearToDate::Mat},
+    {"Death", "материальная помощь (по смерти близких)", &CardAmounts::Death, &EsnMonthAmounts::Death,
+     "DeathY", &EsnYearToDate::Death},
+    {"Pens", "премия на пенсию", &CardAmounts::Pens, &EsnMonthAmounts::Pens, "PensY", &EsnYearToDate::Pens},
+    {"Travm", "мат. помощь по травме", &CardAmounts::Travm, &EsnMonthAmounts::Travm, "TravmY",
+     &EsnYearToDate::Travm},
+};
+
+int daysOf(const QLineEdit* box) {
+    return box->text().trimmed().toInt();
+}
+
+QLineEdit* daysBox(QWidget* owner, const QString& name) {
+    auto* box = new QLineEdit(owner);
+    box->setObjectName(name);
+    box->setValidator(new QIntValidator(0, 99, box));
+    box->setMaxLength(2);
+    box->setMaximumWidth(40);
+    return box;
+}
+
+QSpinBox* daysSpin(QWidget* owner, const QString& name) {
+    auto* spin = new QSpinBox(owner);
+    spin->setObjectName(name);
+    spin->setRange(0, 30);
+    return spin;
+}
+
+QLabel* redLabel(QWidget* owner, const QString& name, const QString& text) {
+    auto* label = new QLabel(text, owner);
+    label->setObjectName(name);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::red);
+    label->setPalette(palette);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    label->hide();
+    return label;
+}
+
+// A month flag that is set: any character but "0" (a flag that was never written is not set).
+bool flagged(const QString& flags, int month) {
+    const QChar flag = monthFlag(flags, month);
+    return !flag.isNull() && flag != u'0';
+}
+
+} // namespace
+
+TF_Esn2::TF_Esn2(TDM& dm, const Employee& employee, const QString& periodText, QWidget* parent)
+    : QDialog(parent), m_dm(dm), m_employee(employee), m_year(session().year()), m_month(session().CurrMonth),
+      m_employer(session().CurrOrg), m_periodText(periodText) {
+    setObjectName(QStringLiteral("F_Esn2"));
+    setWindowTitle(
+        QStringLiteral(" Индивид. карточка учета сумм выплат и иных вознаграждений, ЕСН и налогового "
+                       "вычета"));
+    build();
+    try {
+        m_rates = FindContributionRates(m_dm, m_employee.person, m_year, session().Org.typeNalog);
+    } catch (const std::exception& error) {
+        // Without rates every contribution computes as zero; the card can still be looked at.
+        Dialogs::current().message(QString::fromUtf8(error.what()));
+    }
+    m_dm.Temp.close();
+}
+
+void TF_Esn2::build() {
+    m_fio = new QLabel(this);
+    m_fio->setObjectName(QStringLiteral("FIO"));
+    QFont bold = m_fio->font();
+    bold.setBold(true);
+    m_fio->setFont(bold);
+    m_mesac = new QLabel(this);
+    m_mesac->setObjectName(QStringLiteral("Mesac"));
+    m_inval = redLabel(this, QStringLiteral("Inval"), QStringLiteral(" инвалид! "));
+    m_upr = redLabel(this, QStringLiteral("Upr"), QStringLiteral(" упрощенное налогообл. "));
+
+    // The controls are made in the order Enter walks through them.
+    auto* amountsGrid = new QGridLayout;
+    amountsGrid->addWidget(new QLabel(QStringLiteral("с начала года"), this), 0, 2);
+    int row = 1;
+    for (const AmountBox& kind : kAmountBoxes) {
+        amountsGrid->addWidget(new QLabel(QString::fromUtf8(kind.caption), this), row, 0);
+        QLineEdit* box = moneyBox(this, QString::fromLatin1(kind.name));
+        amountsGrid->addWidget(box, row, 1);
+        m_amounts.push_back(box);
+        QLineEdit* twin = nullptr;
+        if (kind.twinName) {
+            twin = shownMoneyBox(this, QString::fromLatin1(kind.twinName));
+            amountsGrid->addWidget(twin, row, 2);
+        }
+        m_twins.push_back(twin);
+        ++row;
+    }
+
+    m_dBoln = daysBox(this, QStringLiteral("D_boln"));
+    m_dNozp = daysBox(this, QStringLiteral("D_nozp"));
+    m_bD = daysSpin(this, QStringLiteral("B_D"));
+    m_bS = moneyBox(this, QStringLiteral("B_S"));
+    m_oD = daysSpin(this, QStringLiteral("O_D"));
+    m_oS = moneyBox(this, QStringLiteral("O_S"));
+    auto* days = new QGridLayout;
+    days->addWidget(new QLabel(QStringLiteral("кол-во дней по нетрудоспобоности"), this), 0, 0);
+    days->addWidget(m_dBoln, 0, 1);
+    days->addWidget(new QLabel(QStringLiteral("кол-во дней отпуска без сохр. ЗП"), this), 1, 0);
+    days->addWidget(m_dNozp, 1, 1);
+    days->addWidget(new QLabel(QStringLiteral("расчет больн. листа:"), this), 2, 0);
+    days->addWidget(m_bD, 2, 1);
+    days->addWidget(m_bS, 2, 2);
+    days->addWidget(new QLabel(QStringLiteral("расчет отпуска:"), this), 3, 0);
+    days->addWidget(m_oD, 3, 1);
+    days->addWidget(m_oS, 3, 2);
+
+    auto* deductionsGroup = new QGroupBox(QStringLiteral("Скидки на 13%"), this);
+    auto* deductionsGrid = new QGridLayout(deductionsGroup);
+    for (size_t i = 0; i < kDeductionCodes.size(); ++i) {
+        const QString code = QString::number(kDeductionCodes[i]);
+        m_deductions[i] = moneyBox(deductionsGroup, QStringLiteral("c") + code);
+        const int r = int(i % 9);
+        const int c = int(i / 9) * 2;
+        deductionsGrid->addWidget(new QLabel(code, deductionsGroup), r, c);
+        deductionsGrid->addWidget(m_deductions[i], r, c + 1);
+    }
+    m_udReal = moneyBox(this, QStringLiteral("Ud_real"));
+
+    m_stNak = shownMoneyBox(this, QStringLiteral("ST_Nak"));
+    m_stStr = shownMoneyBox(this, QStringLiteral("ST_str"));
+    m_stFcc = shownMoneyBox(this, QStringLiteral("ST_FCC"));
+    m_stFfomc = shownMoneyBox(this, QStringLiteral("ST_FFOMC"));
+    m_stTfomc = shownMoneyBox(this, QStringLiteral("ST_TFOMC"));
+    m_oblag13 = shownMoneyBox(this, QStringLiteral("Oblag_13"));
+    m_st13 = shownMoneyBox(this, QStringLiteral("ST_13"));
+    auto* results = new QGridLayout;
+    const std::pair<const char*, QLineEdit*> shown[] = {
+        {"пенсия: страх.", m_stNak}, {"накоп.", m_stStr},          {"ФСС", m_stFcc}, {"ФФОМС", m_stFfomc},
+        {"ТФОМС", m_stTfomc},        {"Облагаемая ЗП", m_oblag13}, {"13%", m_st13}};
+    int at = 0;
+    for (const auto& [caption, box] : shown) {
+        results->addWidget(new QLabel(QString::fromUtf8(caption), this), at, 0);
+        results->addWidget(box, at, 1);
+        ++at;
+    }
+    results->addWidget(new QLabel(QStringLiteral("Реально удержано 13%"), this), at, 0);
+    results->addWidget(m_udReal, at, 1);
+
+    m_ok = new QPushButton(QStringLiteral("Сохранить"), this);
+    m_ok->setObjectName(QStringLiteral("Btn_Ok"));
+    m_ok->setAutoDefault(false);
+    connect(m_ok, &QPushButton::clicked, this, &TF_Esn2::save);
+    m_cancel = new QPushButton(QStringLiteral("Отказаться"), this);
+    m_cancel->setObjectName(QStringLiteral("Btn_Cancel"));
+    m_cancel->setAutoDefault(false);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { QDialog::reject(); });
+
+    auto* header = new QHBoxLayout;
+    header->addWidget(m_fio);
+    header->addWidget(m_inval);
+    header->addWidget(m_upr);
+    header->addStretch();
+    header->addWidget(m_mesac);
+
+    auto* right = new QVBoxLayout;
+    right->addLayout(days);
+    right->addWidget(deductionsGroup);
+    right->addLayout(results);
+    right->addStretch();
+
+    auto* body = new QHBoxLayout;
+    body->addLayout(amountsGrid);
+    body->addLayout(right);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(header);
+    layout->addLayout(body);
+    layout->addLayout(buttons);
+
+    EnterMovesFocus::install(this);
+    // Installed after the Enter filter, so this one sees the keys first: "*" saves, and leaving
+    // an amount or deduction box recomputes.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+void TF_Esn2::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        activate();
+}
+
+void TF_Esn2::activate() {
+    m_fio->setText(m_employee.fio);
+    m_mesac->setText(m_periodText);
+    m_inval->setVisible(flagged(m_employee.person.isInvalid, m_month));
+    m_upr->setVisible(flagged(m_employee.person.uprNalog, m_month));
+    try {
+        m_opening = openCard(m_dm, m_employee.idn, m_year, m_month, m_employer);
+        showOpening();
+        m_ok->setEnabled(!m_opening.closed);
+        recompute();
+    } catch (const std::exception& error) {
+        // What the card would save was never read: saving now could wipe the stored month.
+        Dialogs::current().message(QString::fromUtf8(error.what()));
+        m_ok->setEnabled(false);
+    }
+    m_dm.Temp.close();
+    m_amounts.front()->setFocus();
+}
+
+void TF_Esn2::showOpening() {
+    const std::optional<EsnMonthAmounts>& stored = m_opening.stored;
+    for (size_t i = 0; i < std::size(kAmountBoxes); ++i) {
+        m_amounts[i]->setText((stored ? (*stored).*kAmountBoxes[i].stored : Money()).toString(2));
+        if (m_twins[i] && kAmountBoxes[i].twin)
+            m_twins[i]->setText((m_opening.earlier.*kAmountBoxes[i].twin).toString(2));
+    }
+    for (size_t i = 0; i < m_deductions.size(); ++i)
+        m_deductions[i]->setText(m_opening.deductions[i].toString(2));
+    m_udReal->setText(m_opening.udReal.toString(2));
+    m_dBoln->setText(stored ? QString::number(stored->DaysBoln) : QString());
+    m_dNozp->setText(stored ? QString::number(stored->DaysNoZp) : QString());
+    m_bD->setValue(stored ? stored->D_B : 0);
+    m_bS->setText((stored ? stored->S_B : Money()).toString(2));
+    m_oD->setValue(stored ? stored->D_O : 0);
+    m_oS->setText((stored ? stored->S_O : Money()).toString(2));
+}
+
+CardAmounts TF_Esn2::amounts() const {
+    CardAmounts a;
+    for (size_t i = 0; i < std::size(kAmountBoxes); ++i)
+        a.*kAmountBoxes[i].card = boxAmount(m_amounts[i]);
+    for (size_t i = 0; i < m_deductions.size(); ++i)
+        a.deductions[i] = boxAmount(m_deductions[i]);
+    return a;
+}
+
+void TF_Esn2::recompute() {
+    m_figures = computeCard(amounts(), m_opening.earlier, m_opening.earlierTax, m_rates, m_year, m_month,
+                            session().Org.idnEsn);
+    const Contributions& c = m_figures.contributions;
+    m_stNak->setText(pensionInsuranceText(c));
+    m_stStr->setText(pensionFundedText(c));
+    m_stFcc->setText(c.FCC.toString(2));
+    m_stFfomc->setText(c.FFOMC.toString(2));
+    m_stTfomc->setText(c.TFOMC.toString(2));
+    m_oblag13->setText(m_figures.monthTaxBase.toString(2));
+    m_st13->setText(m_figures.computedTax);
+    // The taxpayer's own deduction ends once the year's income passes the limit: the box turns
+    // red to say so; its amount is left to the user.
+    QLineEdit* c103 = m_deductions.front();
+    QPalette palette = c103->palette();
+    palette.setColor(QPalette::Base, m_figures.taxpayerDeductionMarked
+                                         ? QColor(Qt::red)
+                                         : this->palette().color(QPalette::Base));
+    c103->setPalette(palette);
+}
+
+void TF_Esn2::save() {
+    if (!m_ok->isEnabled())
+        return;
+    // The contributions and the tax are those of the amounts as they are now.
+    recompute();
+    CardRow row;
+    row.idn = m_employee.idn;
+    row.year = m_year;
+    row.month = m_month;
+    row.employer = m_employer;
+    row.amounts = amounts();
+    row.contributions = m_figures.contributions;
+    row.daysBoln = daysOf(m_dBoln);
+    row.daysNoZp = daysOf(m_dNozp);
+    row.sickDays = m_bD->value();
+    row.sickPay = boxAmount(m_bS);
+    row.vacationDays = m_oD->value();
+    row.vacationPay = boxAmount(m_oS);
+    row.udReal = boxAmount(m_udReal);
+    row.computedTax = m_figures.computedTax;
+    if (saveCard(m_dm, row))
+        accept();
+    // Otherwise the user was told; the window stays with everything typed.
+}
+
+void TF_Esn2::reject() {
+    if (Dialogs::current().confirm(QStringLiteral("Желаете выйти без сохранения?")))
+        QDialog::reject();
+}
+
+bool TF_Esn2::isComputedBox(QObject* watched) const {
+    for (QLineEdit* box : m_amounts)
+        if (watched == box)
+            return true;
+    for (QLineEdit* box : m_deductions)
+        if (watched == box)
+            return true;
+    return false;
+}
+
+bool TF_Esn2::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == u"*") {
+        // The first letter of the question is a Latin C, as the office has always seen it.
+        if (m_ok->isEnabled() && Dialogs::current().confirm(QStringLiteral("Cохранить?")))
+            save();
+        return true;
+    }
+    if (event->type() == QEvent::FocusOut && isComputedBox(watched)) {
+        auto* box = static_cast<QLineEdit*>(watched);
+        box->setText(boxAmount(box).toString(2));
+        recompute();
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,62 @@
+#include "taxes/esn_card/esn_card.h"
+
+namespace esn {
+
+Money contributionBase(const CardAmounts& a, int year) {
+    Money base = a.Vsego - a.Boln - a.Pos15 - a.Pos3 - a.Rod - a.Srok - a.Vihod - a.Mat - a.Death - a.Pens -
+                 a.Travm - a.DopVih;
+    if (year < kFirstYearCompensationInBase)
+        base -= a.Komp;
+    return base;
+}
+
+Money earlierTaxBase(const EsnYearToDate& e) {
+    return MonthTaxBase(MonthIncome{.Vsego = e.Vsego,
+                                    .Pos15 = e.Pos15,
+                                    .Pos3 = e.Pos3,
+                                    .Rod = e.Rod,
+                                    .Srok = e.Srok,
+                                    .Vihod = e.Vihod,
+                                    .Mat = e.Mat,
+                                    .Death = e.Death,
+                                    .Travm = e.Travm,
+                                    .deductions = {}});
+}
+
+CardFigures computeCard(const CardAmounts& a, const EsnYearToDate& earlier, const EarlierMonths& earlierTax,
+                        const ContributionRates& rates, int year, int month, int esnType) {
+    CardFigures f;
+    f.contributionBase = contributionBase(a, year);
+    // Sick pay, the compensation for unused leave, the retirement bonus and the extra days off
+    // stay in the income-tax base.
+    f.monthTaxBase = MonthTaxBase(MonthIncome{.Vsego = a.Vsego,
+                                              .Pos15 = a.Pos15,
+                                              .Pos3 = a.Pos3,
+                                              .Rod = a.Rod,
+                                              .Srok = a.Srok,
+                                              .Vihod = a.Vihod,
+                                              .Mat = a.Mat,
+                                              .Death = a.Death,
+                                              .Travm = a.Travm,
+                                              .deductions = a.deductions});
+    f.earlierTaxBase = earlierTaxBase(earlier);
+    f.taxpayerDeductionMarked = taxpayerDeductionMarked(f.earlierTaxBase, f.monthTaxBase);
+    f.computedTax = computedTaxText(f.monthTaxBase, earlier.Vsego,
+                                    yearToDateTax(earlierTax, kIncomeTaxRate, f.monthTaxBase));
+    f.contributions = ComputeContributions(rates, month, f.contributionBase, a.Dogovor, esnType);
+    return f;
+}
+
+QString pensionInsuranceText(const Contributions& c) {
+    return (c.S14 + c.S12 + c.S11).toString(2);
+}
+
+QString pensionFundedText(const Contributions& c) {
+    return (c.N2 + c.N3).toString(2);
+}
+
+Money payIncome(const CardAmounts& a) {
+    return a.Vsego - a.Pos15 - a.Pos3 - a.Rod - a.Death - a.Boln;
+}
+
+} // namespace esn

@@ -1,0 +1,112 @@
+#include "taxes/esn_card/esn_card_store.h"
+
+#include "data/TDM.h"
+#include "data/helpers/month_checks.h"
+#include "payroll/income_tax_store.h"
+
+namespace esn {
+
+namespace {
+
+// Amounts are stored with two decimals, the withheld tax in whole roubles (as ND_DOXN keeps it).
+double kopecks(Money m) {
+    return m.rounded(Money::Step::Kopeck, Money::Halves::AwayFromZero).toDouble();
+}
+double roubles(Money m) {
+    return m.rounded(Money::Step::Rouble, Money::Halves::ToEven).toDouble();
+}
+
+const QString kInsert = QStringLiteral(
+    "insert into esn (idn, vsego, boln, pos15, pos3, rod, srok, komp, vihod, mat, death, pens, s14, s12, n2, "
+    "s11, n3, fed_b, ffomc, tfomc, fcc, travm, daysboln, daysnozp, d_b, s_b, d_o, s_o, dogovor, boln2day, "
+    "dopvih, god, mes, rabotodat, c103, c108, c109, c110, c111, c114, c115, c116, c117, c118, c119, c120, "
+    "c121, "
+    "c122, c123, c124, c125, podoh) values (");
+
+} // namespace
+
+CardOpening openCard(TDM& dm, int idn, int year, int month, int employer) {
+    CardOpening o;
+    o.stored = readEsnMonth(dm, idn, year, month, employer);
+    if (o.stored) {
+        o.deductions = o.stored->deductions;
+        const fb::Table withheld = dm.Temp.fetchAll(
+            QStringLiteral("select ud_real from nd_doxn where idn=? and god=? and mes=? and kodnac=? and "
+                           "rabotodat=?"),
+            {idn, year, month, kIncomePay, employer});
+        if (!withheld.rows.empty())
+            o.udReal = Money::fromDouble(withheld.rows[0][0].toDouble());
+    } else {
+        o.deductions = readPreviousMonthDeductions(dm, idn, year, month, employer);
+    }
+    // Read afresh at every opening: nothing carries over from an earlier card.
+    o.earlier = readEsnEarlierMonths(dm, idn, year, month, employer);
+    o.earlierTax = readEarlierMonths(dm, idn, year, month, employer);
+    dm.Temp.close();
+    o.closed = IsMonthClosed(dm, QStringLiteral("esn"), year, month, employer);
+    return o;
+}
+
+bool saveCard(TDM& dm, const CardRow& r) {
+    const CardAmounts& a = r.amounts;
+    const Contributions& c = r.contributions;
+    fb::Params values{r.idn,
+                      kopecks(a.Vsego),
+                      kopecks(a.Boln),
+                      kopecks(a.Pos15),
+                      kopecks(a.Pos3),
+                      kopecks(a.Rod),
+                      kopecks(a.Srok),
+                      kopecks(a.Komp),
+                      kopecks(a.Vihod),
+                      kopecks(a.Mat),
+                      kopecks(a.Death),
+                      kopecks(a.Pens),
+                      kopecks(c.S14),
+                      kopecks(c.S12),
+                      kopecks(c.N2),
+                      kopecks(c.S11),
+                      kopecks(c.N3),
+                      kopecks(c.FED_B),
+                      kopecks(c.FFOMC),
+                      kopecks(c.TFOMC),
+                      kopecks(c.FCC),
+                      kopecks(a.Travm),
+                      r.daysBoln,
+                      r.daysNoZp,
+                      r.sickDays,
+                      kopecks(r.sickPay),
+                      r.vacationDays,
+                      kopecks(r.vacationPay),
+                      kopecks(a.Dogovor),
+                      kopecks(a.Boln2day),
+                      kopecks(a.DopVih),
+                      r.year,
+                      r.month,
+                      r.employer};
+    for (Money d : a.deductions)
+        values.push_back(kopecks(d));
+    values.push_back(roubles(r.udReal));
+    const QString insert =
+        kInsert + QStringLiteral("?, ").repeated(int(values.size()) - 1) + QStringLiteral("?)");
+
+    const bool stored = dm.runUnit([&](UnitOfWork& u) {
+        u.exec(QStringLiteral("delete from esn where idn=? and god=? and mes=? and rabotodat=?"),
+               {r.idn, r.year, r.month, r.employer});
+        u.exec(insert, values);
+    });
+    if (!stored)
+        return false;
+    // The month's income-tax registers together; a month saved again without sick pay leaves no
+    // sick-pay income behind.
+    return dm.runUnit([&](UnitOfWork& u) {
+        writeIncomeRow(u, r.idn, r.computedTax, kIncomePay, r.udReal, payIncome(a), r.year, r.month, r.employer);
+        if (a.Boln > Money())
+            writeIncomeRow(u, r.idn, r.computedTax, kIncomeSickPay, Money(), a.Boln, r.year, r.month, r.employer);
+        else
+            removeIncomeRow(u, r.idn, kIncomeSickPay, r.year, r.month, r.employer);
+        writeDeductionCounts(u, r.idn, a.deductions, r.year, r.month, r.employer);
+    });
+}
+
+} // namespace esn

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "payroll/income_tax.h"
+#include "taxes/esn_card/esn_card.h"
+#include "taxes/esn_month_store.h"
+
+#include <optional>
+
+class TDM;
+
+// The SQL of the monthly social-tax card: what it shows when it opens and how it is saved.
+namespace esn {
+
+// What the card of an employee's month starts from.
+struct CardOpening {
+    std::optional<EsnMonthAmounts> stored; // the month's ESN row, when there is one
+    // The row's deductions; for a month without a row those of the previous month (December of
+    // the previous year for January), proposed again.
+    DeductionAmounts deductions{};
+    Money udReal;             // the tax really withheld ("ОПЛ" of ND_DOXN); 0 without a row
+    EsnYearToDate earlier;    // the sums of the earlier months of the year
+    EarlierMonths earlierTax; // the earlier months as the cumulative income tax counts them
+    bool closed = false;      // the month is closed for "esn": it can be viewed, not saved
+};
+// Throws fb::DbError.
+CardOpening openCard(TDM& dm, int idn, int year, int month, int employer);
+
+// What the card saves for the month.
+struct CardRow {
+    int idn = 0, year = 0, month = 0, employer = 0;
+    CardAmounts amounts;
+    Contributions contributions; // of the computation made just before saving
+    int daysBoln = 0, daysNoZp = 0;
+    int sickDays = 0, vacationDays = 0; // D_B, D_O
+    Money sickPay, vacationPay;         // S_B, S_O
+    Money udReal;                       // stored in whole roubles
+    QString computedTax;                // the card's "13%" text: "0 р." or whole roubles
+};
+
+// Replaces the month's ESN row (delete and insert in one unit of work; FCC_NP is not stored),
+// then writes the income-tax registers: the pay income "ОПЛ", the sick pay "БОЛ" when there is
+// any, and the month's deductions. Each write that fails is rolled back with the rollback
+// message shown and logged, and nothing after it is written. Returns whether all was written.
+bool saveCard(TDM& dm, const CardRow& row);
+
+} // namespace esn

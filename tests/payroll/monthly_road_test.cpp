@@ -1,0 +1,258 @@
+// The month of one employee from the first step to the social-tax row, on a created database and
+// through the windows: the employee card adds the person, the timesheet takes two days, Enter on
+// the piece-work page opens the salary card (typed and posted), Enter on the payroll page opens
+// the month's social-tax card (days added, saved). Then every table the road writes holds exactly
+// the figures expected, and the payroll page shows the month's gross.
+//
+// The two cards compute the same month differently where the figures say so: the salary card
+// takes the company-paid sick days out of the contribution base and the pay income on their own
+// and keeps the vehicle-use compensation in its income-tax base; the social-tax card counts the
+// company-paid days as part of the sick pay and reads the gross stored without the vehicle use.
+#include "app/TF_Main.h"
+#include "app/registry.h"
+#include "app/session.h"
+#include "data/year_view.h"
+#include "payroll/timesheet/TF_Tabel.h"
+#include "personnel/TF_Pers.h"
+#include "support/test_env.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Runs `work` on the modal window the next key opens; reports whether one opened.
+bool onNextModal(QWidget* grid, const std::function<void(QDialog&)>& work) {
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        opened = true;
+        work(*dialog);
+        if (dialog->isVisible())
+            dialog->done(QDialog::Rejected);
+    });
+    QTest::keyClick(grid, Qt::Key_Return);
+    QApplication::processEvents();
+    return opened;
+}
+
+template <class T = QLineEdit> T* child(QWidget& w, const char* name) {
+    T* found = w.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_TRUE(found) << name;
+    return found;
+}
+
+class MonthlyRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous = Dialogs::install(&dialogs);
+        Registry registry;
+        writeRegistryDefaults(registry);
+        registry.write(reg::Common, QStringLiteral("CurrentYear"), QStringLiteral("2012"));
+        freshMainDatabase(registry.readString(reg::Common, QStringLiteral("PathBase")));
+        session() = Session();
+        window = std::make_unique<TF_Main>();
+        window->chooseEmployer = [this] {
+            session().CurrOrg = 1;
+            session().CurrOrgCode = QStringLiteral("1");
+            session().Org.typeNalog = 1;
+            session().Org.idnEsn = 1;
+            CreateYearView(*window->dm(), 1);
+            return true;
+        };
+        window->signIn = [] {
+            session().UserRole = 1;
+            return true;
+        };
+        window->quitProgram = [] {};
+        ASSERT_TRUE(window->connectToServer()) << dialogs.messages.join(u'|').toStdString();
+        session().UserName = QStringLiteral("Admin");
+        window->chooseMonth(3);
+    }
+    void TearDown() override {
+        window.reset();
+        session() = Session();
+        Dialogs::install(previous);
+    }
+
+    TDM& dm() { return *window->dm(); }
+    fb::Row row(const QString& sql) {
+        const fb::Table t = dm().Temp.fetchAll(sql, {idn});
+        dm().Temp.close();
+        EXPECT_EQ(t.rows.size(), 1u) << sql.toStdString();
+        return t.rows.empty() ? fb::Row(16) : t.rows[0];
+    }
+    qint64 count(const char* table) {
+        const qint64 n = dm().Temp.scalar(QStringLiteral("select count(*) from %1 where idn=?")
+                                              .arg(QString::fromLatin1(table)),
+                                          {idn})
+                             .toInt();
+        dm().Temp.close();
+        return n;
+    }
+
+    void addEmployee() {
+        TF_Pers card(dm(), TF_Pers::Mode::Adding, 0);
+        card.show();
+        child(card, "Fam")->setText(QStringLiteral("Соколова"));
+        child(card, "Ima")->setText(QStringLiteral("Анна"));
+        child(card, "Otch")->setText(QStringLiteral("Петровна"));
+        child<QComboBox>(card, "POL")->setCurrentText(QStringLiteral("Ж"));
+        child<QDateEdit>(card, "Date_Roj")->setDate(QDate(1961, 3, 8));
+        child(card, "PFR")->setText(QStringLiteral("112-233-445 95"));
+        child(card, "INN")->setText(QStringLiteral("500100732259"));
+        child<QPushButton>(card, "Btn_Save")->click();
+        idn = card.savedIdn();
+        ASSERT_GT(idn, 0) << dialogs.messages.join(u'|').toStdString();
+        window->RefreshPersonal();
+        ASSERT_TRUE(window->Personal().locate(QStringLiteral("IDN"), idn));
+    }
+
+    void enterTwoDays() {
+        TF_Tabel timesheet(dm(), idn, window->panel(0));
+        timesheet.show();
+        auto* combo = child<QComboBox>(timesheet, "Combo");
+        combo->setCurrentIndex(combo->findText(QStringLiteral("Я | Явка: работа в дневное время")));
+        for (int day = 0; day < 2; ++day) {
+            child<QSpinBox>(timesheet, "Hours")->setValue(8);
+            QTest::keyClick(child<QSpinBox>(timesheet, "Hours"), Qt::Key_Return);
+            child<QPushButton>(timesheet, "Btn_Next")->click();
+        }
+    }
+
+    TempHome home;
+    ScriptedDialogs dialogs;
+    Dialogs* previous = nullptr;
+    std::unique_ptr<TF_Main> window;
+    int idn = 0;
+};
+
+} // namespace
+
+TEST_F(MonthlyRoad, FromTheEmployeeCardToTheSocialTaxRow) {
+    addEmployee();
+    enterTwoDays();
+
+    // The salary card from the piece-work page, with "карточка" chosen.
+    QWidget* piecework = window->page(QStringLiteral("Сдельщики"));
+    window->pages()->setCurrentWidget(piecework);
+    child<QRadioButton>(*piecework, "RB_Kart")->setChecked(true);
+    QMap<QString, QString> preview;
+    ASSERT_TRUE(onNextModal(child<QTableView>(*piecework, "DBGrid5"), [&](QDialog& card) {
+        EXPECT_EQ(child(card, "Hours")->text(), QStringLiteral("16.00"));
+        const std::pair<const char*, const char*> typed[] = {{"Povrem", "30000"}, {"BL_soc", "2000"},
+                                                             {"Bl_pr", "1000"},   {"ARENDA_AUTO", "500"},
+                                                             {"c114", "1400"},    {"Podoh", "4173"}};
+        for (const auto& [field, value] : typed)
+            child(card, field)->setText(QString::fromLatin1(value));
+        child<QCheckBox>(card, "Rounded")->click(); // recomputes
+        for (const char* label : {"ST_Nak", "ST_str", "ST_FFOMC", "ST_FCC", "Oblag_13", "ST_13"})
+            preview[QString::fromLatin1(label)] = child<QLabel>(card, label)->text();
+        EXPECT_EQ(child(card, "Vsego_Doh")->text(), QStringLiteral("33500.00"));
+        EXPECT_EQ(child(card, "SummaVid")->text(), QStringLiteral("29330.00"));
+        child<QPushButton>(card, "Btn_Save")->click();
+        EXPECT_FALSE(card.isVisible());
+    }));
+    // The card's preview: the base 33 500 less sick pay 2 000 + 1 000 and the vehicle use 500.
+    EXPECT_EQ(preview.value("ST_Nak"), QStringLiteral("6600.00"));
+    EXPECT_EQ(preview.value("ST_FFOMC"), QStringLiteral("1530.00"));
+    EXPECT_EQ(preview.value("ST_FCC"), QStringLiteral("870.00"));
+    EXPECT_EQ(preview.value("Oblag_13"), QStringLiteral("32100.00"));
+    EXPECT_EQ(preview.value("ST_13"), QStringLiteral("4173"));
+
+    fb::Row karta = row(QStringLiteral("select vsego_doh, hours, summavid, ost_perenos, podoh, isp_auto, bl_soc, "
+                                       "bl_pr from zp_karta where idn=? and god=2012 and mes=3 and rabotodat=1"));
+    const double expectedKarta[] = {33500, 16, 29330, -3, 4173, 500, 2000, 1000};
+    for (size_t i = 0; i < std::size(expectedKarta); ++i)
+        EXPECT_DOUBLE_EQ(karta[i].toDouble(), expectedKarta[i]) << i;
+    fb::Row esn = row(QStringLiteral("select vsego, boln, boln2day, s14, ffomc, fcc, podoh, c114, daysboln "
+                                     "from esn where idn=? and god=2012 and mes=3 and rabotodat=1"));
+    const double expectedByCard[] = {33000, 2000, 1000, 6600, 1530, 870, 4173, 1400, 0};
+    for (size_t i = 0; i < std::size(expectedByCard); ++i)
+        EXPECT_DOUBLE_EQ(esn[i].toDouble(), expectedByCard[i]) << i;
+    const QString income =
+        QStringLiteral("select sumnac, nalud, ud_real from nd_doxn where idn=? and god=2012 and mes=3 and kodnac='%1'");
+    fb::Row pay = row(income.arg(QStringLiteral("ОПЛ")));
+    EXPECT_DOUBLE_EQ(pay[0].toDouble(), 30500);
+    EXPECT_DOUBLE_EQ(pay[1].toDouble(), 4173);
+    EXPECT_DOUBLE_EQ(pay[2].toDouble(), 4173);
+    EXPECT_DOUBLE_EQ(row(income.arg(QStringLiteral("БОЛ")))[0].toDouble(), 3000);
+
+    // The social-tax card from the payroll page: the card's row comes in, the days are added.
+    QWidget* payroll = window->page(QStringLiteral("З/п персонала"));
+    window->pages()->setCurrentWidget(payroll);
+    ASSERT_TRUE(window->Personal().locate(QStringLiteral("IDN"), idn));
+    ASSERT_TRUE(onNextModal(child<QTableView>(*payroll, "DBGrid1"), [&](QDialog& card) {
+        EXPECT_EQ(child(card, "Vsego")->text(), QStringLiteral("33000.00"));
+        EXPECT_EQ(child(card, "Boln")->text(), QStringLiteral("2000.00"));
+        EXPECT_EQ(child(card, "Boln2day")->text(), QStringLiteral("1000.00"));
+        EXPECT_EQ(child(card, "c114")->text(), QStringLiteral("1400.00"));
+        EXPECT_EQ(child(card, "Ud_real")->text(), QStringLiteral("4173.00"));
+        child(card, "D_boln")->setText(QStringLiteral("3"));
+        child<QPushButton>(card, "Btn_Ok")->click();
+        EXPECT_FALSE(card.isVisible());
+    }));
+    EXPECT_EQ(dialogs.messages, QStringList{}) << dialogs.messages.join(u'|').toStdString();
+
+    // The social-tax card's own computation: the company-paid days are part of the sick pay 2 000,
+    // so the base is 33 000 − 2 000; the income-tax base 33 000 − 1 400.
+    esn = row(QStringLiteral("select vsego, boln, boln2day, s14, ffomc, fcc, podoh, c114, daysboln "
+                             "from esn where idn=? and god=2012 and mes=3 and rabotodat=1"));
+    const double expectedByWindow[] = {33000, 2000, 1000, 6820, 1581, 899, 4173, 1400, 3};
+    for (size_t i = 0; i < std::size(expectedByWindow); ++i)
+        EXPECT_DOUBLE_EQ(esn[i].toDouble(), expectedByWindow[i]) << i;
+    pay = row(income.arg(QStringLiteral("ОПЛ")));
+    EXPECT_DOUBLE_EQ(pay[0].toDouble(), 31000);
+    EXPECT_DOUBLE_EQ(pay[1].toDouble(), 4108);
+    EXPECT_DOUBLE_EQ(pay[2].toDouble(), 4173);
+    EXPECT_DOUBLE_EQ(row(income.arg(QStringLiteral("БОЛ")))[0].toDouble(), 2000);
+    EXPECT_EQ(row(QStringLiteral("select kol114, vicnp from nd_lgot where idn=? and god=2012 and mes=3"))[0].toInt(), 1);
+
+    EXPECT_EQ(count("zp_karta"), 1);
+    EXPECT_EQ(count("zp_karta_log"), 1);
+    EXPECT_EQ(count("esn"), 1);
+    EXPECT_EQ(count("esn_log"), 1);
+    EXPECT_EQ(count("nd_doxn"), 2);
+    EXPECT_EQ(count("nd_doxn_log"), 4);
+
+    // The payroll page shows the month's gross beside the list.
+    EXPECT_TRUE(child(*payroll, "ST3")->text().startsWith(QStringLiteral("33000.00")))
+        << child(*payroll, "ST3")->text().toStdString();
+}
+
+TEST_F(MonthlyRoad, PieceworkEnterNeedsAMonthAndTheCardSwitch) {
+    addEmployee();
+    QWidget* piecework = window->page(QStringLiteral("Сдельщики"));
+    window->pages()->setCurrentWidget(piecework);
+    auto* grid = child<QTableView>(*piecework, "DBGrid5");
+    EXPECT_TRUE(child<QRadioButton>(*piecework, "RB_Sdelno")->isChecked());
+    child<QRadioButton>(*piecework, "RB_Kart")->setChecked(true);
+    session().CurrMonth = 0;
+    session().CurrEmployee = 4242;
+    dialogs.messages.clear();
+    EXPECT_FALSE(onNextModal(grid, [](QDialog&) {}));
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Сначала определитесь с месяцем данных!")});
+    EXPECT_EQ(session().CurrEmployee, 4242);
+
+    session().CurrMonth = 3;
+    QString title;
+    EXPECT_TRUE(onNextModal(grid, [&](QDialog& card) { title = card.windowTitle(); }));
+    EXPECT_EQ(title, QStringLiteral("Индивидуальная Расчетная карточка"));
+    EXPECT_EQ(session().CurrEmployee, idn);
+}

@@ -1,0 +1,337 @@
+// The payroll page of the main window on a demo enterprise: what the page holds, Enter opening
+// the month's social-tax card (the month check, the rights message, the employee context, the
+// address and health-care choices), F5, the accounting group of F6, the questions of F9 to F11,
+// the incremental search keys and the tool bar.
+#include "payroll/payroll_page/payroll_page.h"
+
+#include "app/TF_Main.h"
+#include "app/registry.h"
+#include "app/session.h"
+#include "data/year_view.h"
+#include "support/test_env.h"
+#include "taxes/esn_card/TF_Esn2.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QString kNoRights = QStringLiteral("У Вас нет прав на изменение данных!");
+
+// Runs `work` on the modal window the next key opens and closes it; reports whether one opened.
+void onModal(bool* opened, std::function<void(QDialog&)> work) {
+    *opened = false;
+    QTimer::singleShot(0, [opened, work] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        *opened = true;
+        work(*dialog);
+        if (dialog->isVisible())
+            dialog->done(QDialog::Rejected);
+    });
+}
+
+class PayrollPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous = Dialogs::install(&dialogs);
+        Registry registry;
+        writeRegistryDefaults(registry);
+        registry.write(reg::Common, QStringLiteral("CurrentYear"), QStringLiteral("2012"));
+        copyDemoDatabase(registry.readString(reg::Common, QStringLiteral("PathBase")));
+        session() = Session();
+        window = std::make_unique<TF_Main>();
+        window->chooseEmployer = [this] {
+            session().CurrOrg = 1;
+            session().CurrOrgCode = QStringLiteral("1");
+            session().Org.typeNalog = 1;
+            session().Org.idnEsn = 1;
+            CreateYearView(*window->dm(), 1);
+            return true;
+        };
+        window->signIn = [] {
+            session().UserRole = 2;
+            return true;
+        };
+        window->quitProgram = [] {};
+        attachPayrollPage(*window); // the window attached it already: this must not add a second set
+        ASSERT_TRUE(window->connectToServer()) << dialogs.messages.join(u'|').toStdString();
+        session().UserName = QStringLiteral("Kadry");
+        payroll = window->findChild<PayrollPage*>();
+        ASSERT_NE(payroll, nullptr);
+        page = window->page(QStringLiteral("З/п персонала"));
+        ASSERT_NE(page, nullptr);
+        window->pages()->setCurrentWidget(page);
+        grid = page->findChild<QTableView*>(QStringLiteral("DBGrid1"));
+        ASSERT_NE(grid, nullptr);
+        ASSERT_GT(window->Personal().rowCount(), 3);
+        window->Personal().setCurrentRow(2);
+        dialogs.messages.clear();
+    }
+    void TearDown() override {
+        window.reset();
+        session() = Session();
+        Dialogs::install(previous);
+    }
+
+    TDM& dm() { return *window->dm(); }
+    int currentIdn() { return int(window->Personal().field(QStringLiteral("IDN")).toInt()); }
+    QString group(int idn) {
+        const QString g =
+            dm().Temp.scalar(QStringLiteral("select gr_buh from personal where idn=?"), {idn}).toString();
+        dm().Temp.close();
+        return g;
+    }
+    QAction* tool(const char* name) {
+        auto* action = page->findChild<QAction*>(QString::fromLatin1(name));
+        EXPECT_NE(action, nullptr) << name;
+        return action;
+    }
+    // Enter on the list; the title of the modal window it opened, or nothing.
+    std::optional<QString> enter(std::function<void(QDialog&)> work = {}) {
+        bool opened = false;
+        QString title;
+        onModal(&opened, [&](QDialog& d) {
+            title = d.windowTitle();
+            if (work)
+                work(d);
+        });
+        QTest::keyClick(grid, Qt::Key_Return);
+        QApplication::processEvents(); // a timer that found no window is spent
+        return opened ? std::optional<QString>(title) : std::nullopt;
+    }
+
+    TempHome home;
+    ScriptedDialogs dialogs;
+    Dialogs* previous = nullptr;
+    std::unique_ptr<TF_Main> window;
+    PayrollPage* payroll = nullptr;
+    QWidget* page = nullptr;
+    QTableView* grid = nullptr;
+};
+
+const QString kCardTitle =
+    QStringLiteral(" Индивид. карточка учета сумм выплат и иных вознаграждений, ЕСН и налогового вычета");
+
+} // namespace
+
+TEST_F(PayrollPageTest, WhatThePageHolds) {
+    QStringList captions;
+    for (QLabel* label : page->findChildren<QLabel*>())
+        captions << label->text();
+    for (const char* caption : {"янв", "февр", "март", "апр", "май", "июнь", "июль", "авг", "сент", "окт",
+                                "нояб", "дек", "труд.", "нак.", "ПФР за год (страх)", "ПФР за год (накопит)"})
+        EXPECT_TRUE(captions.contains(QString::fromUtf8(caption))) << caption;
+    for (const char* name : {"ST1", "ST12", "ST_TR", "ST_NAK", "PFR1", "PFR2"})
+        EXPECT_TRUE(page->findChild<QLineEdit*>(QString::fromLatin1(name))) << name;
+    EXPECT_TRUE(page->findChild<QLabel*>(QStringLiteral("Lab_Gr_Buh")));
+    auto* period = page->findChild<QComboBox*>(QStringLiteral("Combo_Per_PFR"));
+    ASSERT_NE(period, nullptr);
+    EXPECT_EQ(period->toolTip(), QStringLiteral("Рабочий период для ввода стажа"));
+    EXPECT_EQ(period->count(), 6);
+    EXPECT_TRUE(grid->font().bold());
+
+    auto* tools = page->findChild<QToolBar*>(QStringLiteral("ToolBar_ZP"));
+    ASSERT_NE(tools, nullptr);
+    QStringList buttons;
+    for (QAction* a : tools->actions())
+        buttons << a->text();
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("Обновить"), QStringLiteral("Ведомость"),
+                                    QStringLiteral("Инд. карта ЕСН"), QStringLiteral("2-НДФЛ"),
+                                    QStringLiteral("1-НДФЛ"), QStringLiteral("Справка У-1"),
+                                    QStringLiteral("Расчет Б/л"), QStringLiteral("Справка У-2")}));
+    EXPECT_EQ(tool("Btn_U1")->toolTip(), QStringLiteral("При обычном увольнении"));
+    EXPECT_EQ(tool("Btn_U2")->toolTip(), QStringLiteral("При закрытии предприятия"));
+
+    // Shown again, the page hands the focus to the list.
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->pages()->setCurrentIndex(2);
+    window->pages()->setCurrentWidget(page);
+    EXPECT_TRUE(grid->hasFocus());
+}
+
+TEST_F(PayrollPageTest, EnterWithoutAMonthOpensNothing) {
+    session().CurrEmployee = 4242;
+    EXPECT_FALSE(enter());
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Сначала определитесь с месяцем данных!")});
+    EXPECT_EQ(session().CurrEmployee, 4242);
+}
+
+TEST_F(PayrollPageTest, EnterOpensTheMonthsCardThatSavesTheMonth) {
+    window->chooseMonth(3);
+    const int idn = currentIdn();
+    const QString fio = window->Personal().field(QStringLiteral("FAM")).toString().trimmed() + u' ' +
+                        window->Personal().field(QStringLiteral("IMA")).toString().trimmed() + u' ' +
+                        window->Personal().field(QStringLiteral("OTCH")).toString().trimmed();
+    QString shownFio, period;
+    const auto title = enter([&](QDialog& card) {
+        shownFio = card.findChild<QLabel*>(QStringLiteral("FIO"))->text();
+        period = card.findChild<QLabel*>(QStringLiteral("Mesac"))->text();
+        card.findChild<QLineEdit*>(QStringLiteral("Vsego"))->setText(QStringLiteral("12345.67"));
+        card.findChild<QPushButton*>(QStringLiteral("Btn_Ok"))->click();
+    });
+    ASSERT_TRUE(title);
+    EXPECT_EQ(*title, kCardTitle);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    EXPECT_EQ(session().CurrEmployee, idn);
+    EXPECT_EQ(shownFio, fio);
+    EXPECT_EQ(period, window->panel(0));
+    EXPECT_EQ(
+        dm().Temp.scalar(QStringLiteral("select vsego from esn where idn=? and god=2012 and mes=3"), {idn})
+            .toDouble(),
+        12345.67);
+    dm().Temp.close();
+    // The list was refreshed: the month's total beside it is the saved one.
+    EXPECT_EQ(currentIdn(), idn);
+    EXPECT_TRUE(
+        page->findChild<QLineEdit*>(QStringLiteral("ST3"))->text().startsWith(QStringLiteral("12345.67")))
+        << page->findChild<QLineEdit*>(QStringLiteral("ST3"))->text().toStdString();
+
+    // The personnel office's context of the employee was prepared.
+    ASSERT_TRUE(payroll->employeeContext());
+    EXPECT_EQ(payroll->employeeContext()->idn, idn);
+    EXPECT_EQ(payroll->employeeContext()->mode, TF_Pers::Mode::Correcting);
+    EXPECT_EQ(payroll->employeeContext()->person.fam,
+              window->Personal().field(QStringLiteral("FAM")).toString().trimmed());
+    EXPECT_EQ(payroll->employeeContext()->person.dateRoj,
+              window->Personal().field(QStringLiteral("DATE_ROJ")).toDate());
+}
+
+TEST_F(PayrollPageTest, OtherUsersAreToldAndTheCardOpensAllTheSame) {
+    window->chooseMonth(3);
+    session().UserName = QStringLiteral("Buh");
+    const auto title = enter();
+    ASSERT_TRUE(title);
+    EXPECT_EQ(*title, kCardTitle);
+    EXPECT_EQ(dialogs.messages, QStringList{kNoRights});
+    EXPECT_FALSE(payroll->employeeContext());
+}
+
+TEST_F(PayrollPageTest, AddressChoiceAndHealthCareOpenWindowsNotReadyYet) {
+    window->chooseMonth(3);
+    QAction* address = window->menuAction(QStringLiteral("Из ЗП - адрес проживания"));
+    ASSERT_NE(address, nullptr);
+    address->trigger();
+    ASSERT_TRUE(address->isChecked());
+    EXPECT_FALSE(enter());
+    EXPECT_EQ(dialogs.messages,
+              QStringList{QStringLiteral("Окно \"КЛАДР - местожительство\" пока не готово.")});
+    EXPECT_EQ(session().CurrEmployee, currentIdn());
+
+    address->trigger();
+    dialogs.messages.clear();
+    session().InstallKind = QStringLiteral("Здравоохранение");
+    session().UserName = QStringLiteral("Buh");
+    EXPECT_FALSE(enter());
+    EXPECT_EQ(
+        dialogs.messages,
+        (QStringList{kNoRights, QStringLiteral("Окно \"Суммы ЕСН (здравоохранение)\" пока не готово.")}));
+
+    dialogs.messages.clear();
+    session().InstallKind = QStringLiteral("Прочая");
+    EXPECT_FALSE(enter());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(PayrollPageTest, F6ChangesTheAccountingGroup) {
+    const int idn = currentIdn();
+    const struct {
+        std::optional<QString> answer;
+        const char* stored;
+    } cases[] = {
+        {QStringLiteral(" 25/1 "), "25/1"},
+        {std::nullopt, "25/1"}, // Cancel writes the current group back
+        {QString(), ""},        // an empty answer empties it
+        {QStringLiteral("2\"0'"), "2\"0'"},
+    };
+    for (const auto& c : cases) {
+        window->RefreshPersonal(); // the current row shows the stored group
+        ASSERT_EQ(currentIdn(), idn);
+        const QString before = window->Personal().field(QStringLiteral("GR_BUH")).toString().trimmed();
+        dialogs.questions.clear();
+        dialogs.inputAnswers = {c.answer};
+        QTest::keyClick(grid, Qt::Key_F6);
+        EXPECT_EQ(dialogs.questions, QStringList{QStringLiteral("например \"20\" или \"25/1\"")});
+        EXPECT_EQ(group(idn), QString::fromUtf8(c.stored)) << "answer after " << before.toStdString();
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+
+    // A group too long for the column is refused and the old one stays.
+    dialogs.inputAnswers = {QStringLiteral("1234567890")};
+    QTest::keyClick(grid, Qt::Key_F6);
+    EXPECT_EQ(dialogs.messages, QStringList{kRollbackMessage});
+    EXPECT_EQ(group(idn), QStringLiteral("2\"0'"));
+}
+
+TEST_F(PayrollPageTest, OtherKeysOfTheList) {
+    QTest::keyClick(grid, Qt::Key_F5);
+    EXPECT_EQ(session().CurrEmployee, currentIdn());
+    EXPECT_EQ(dialogs.messages,
+              QStringList{QStringLiteral("Окно \"ЗП для больничного листа\" пока не готово.")});
+
+    dialogs.confirmAnswers = {false, true, false, false};
+    for (Qt::Key key : {Qt::Key_F9, Qt::Key_F10, Qt::Key_F11})
+        QTest::keyClick(grid, key);
+    EXPECT_EQ(dialogs.questions,
+              (QStringList{QStringLiteral("Распечатать Индивидуальную карточку ЕСН?"),
+                           QStringLiteral("Распечатать справку?"), QStringLiteral("Выводить итоговые суммы?"),
+                           QStringLiteral("Распечатать справку на всех?")}));
+
+    // Incremental search: Cyrillic letters gather, Space and Backspace start again, anything else
+    // is ignored.
+    const auto typeChar = [this](const QString& ch) {
+        QTest::sendKeyEvent(QTest::Click, grid, Qt::Key_unknown, ch, Qt::NoModifier);
+    };
+    session().SearchText.clear();
+    typeChar(QStringLiteral("А"));
+    typeChar(QStringLiteral("б"));
+    EXPECT_EQ(session().SearchText, QStringLiteral("Аб"));
+    for (const char* ignored : {"x", "7", "ё", "Ё"})
+        typeChar(QString::fromUtf8(ignored));
+    EXPECT_EQ(session().SearchText, QStringLiteral("Аб"));
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(session().SearchText, QString());
+    typeChar(QStringLiteral("В"));
+    QTest::keyClick(grid, Qt::Key_Backspace);
+    EXPECT_EQ(session().SearchText, QString());
+}
+
+TEST_F(PayrollPageTest, ToolBar) {
+    const int rows = window->Personal().rowCount();
+    tool("Btn_Obnov")->trigger();
+    EXPECT_EQ(window->Personal().rowCount(), rows);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    dialogs.confirmAnswers = {false, true};
+    tool("Btn_2NDFL")->trigger();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << "Cancel prints nothing";
+    tool("Btn_2NDFL")->trigger();
+    EXPECT_EQ(dialogs.questions,
+              (QStringList{QStringLiteral("Распечатать 2-НДФЛ?"), QStringLiteral("Распечатать 2-НДФЛ?")}));
+    dialogs.messages.clear();
+
+    for (const char* name : {"Btn_Vedom", "Btn_KartaEsn", "Btn_1NDFL", "Btn_U1", "Btn_RaschetBL", "Btn_U2"})
+        tool(name)->trigger();
+    EXPECT_EQ(dialogs.messages, (QStringList{QStringLiteral("Окно \"Ведомость\" пока не готово."),
+                                             QStringLiteral("Окно \"Инд. карта ЕСН\" пока не готово."),
+                                             QStringLiteral("Окно \"1-НДФЛ\" пока не готово."),
+                                             QStringLiteral("Окно \"Справка У-1\" пока не готово."),
+                                             QStringLiteral("Окно \"Расчет Б/л\" пока не готово."),
+                                             QStringLiteral("Окно \"Справка У-2\" пока не готово.")}));
+}
