@@ -4,6 +4,7 @@
 
 #include "app/browse_query.h"
 #include "app/dialogs.h"
+#include "app/page_helpers.h"
 #include "app/page_host.h"
 #include "app/session.h"
 #include "app/signin/passwords.h"
@@ -46,18 +47,6 @@ const QString kHelpLine = QStringLiteral(
     "Enter - по выбору переключателей, Insert - добавление нового работника,  F7 - определение "
     "принадлежности к бригаде, F5 - перенос работника в следующий календарный год, F8 - присвоить "
     "рабочий период с 01.01 по 31.12");
-
-// The windows Enter and F4 open that this program does not have yet.
-void notYet(const QString& window) {
-    Dialogs::current().message(QStringLiteral("Окно \"") + window + QStringLiteral("\" пока не готово."));
-}
-
-QTabWidget* tabsOf(QWidget* page) {
-    for (QWidget* w = page; w; w = w->parentWidget())
-        if (auto* tabs = qobject_cast<QTabWidget*>(w))
-            return tabs;
-    return nullptr;
-}
 
 QLabel* detailLine(QWidget* owner, QVBoxLayout* column, int at, const QString& caption, const QString& name) {
     auto* title = new QLabel(caption, owner);
@@ -358,14 +347,14 @@ void PersonnelPages::enterPressed(Qt::KeyboardModifiers modifiers) {
         openCard(TF_Pers::Mode::Correcting);
         break;
     case 2:
-        notYet(QStringLiteral("Стаж"));
+        windowNotReady(QStringLiteral("Стаж"));
         break;
     case 3:
-        notYet(QStringLiteral("КЛАДР - местожительство"));
+        windowNotReady(QStringLiteral("КЛАДР - местожительство"));
         break;
     case 4:
         if (!(modifiers & Qt::AltModifier))
-            notYet(QStringLiteral("Паспортные данные и прописка"));
+            windowNotReady(QStringLiteral("Паспортные данные и прописка"));
         break;
     case 5:
         if (const int idn = currentKadry())
@@ -380,7 +369,7 @@ void PersonnelPages::openPassport(Qt::KeyboardModifiers modifiers) {
     if (modifiers & Qt::AltModifier)
         return;
     if (officeMayChange())
-        notYet(QStringLiteral("Паспортные данные и прописка"));
+        windowNotReady(QStringLiteral("Паспортные данные и прописка"));
 }
 
 void PersonnelPages::carryIntoNextYear() {

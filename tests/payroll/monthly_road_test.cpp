@@ -11,10 +11,9 @@
 #include "app/TF_Main.h"
 #include "app/registry.h"
 #include "app/session.h"
-#include "data/year_view.h"
 #include "payroll/timesheet/TF_Tabel.h"
 #include "personnel/TF_Pers.h"
-#include "support/test_env.h"
+#include "support/main_window_env.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -61,34 +60,9 @@ template <class T = QLineEdit> T* child(QWidget& w, const char* name) {
 class MonthlyRoad : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous = Dialogs::install(&dialogs);
-        Registry registry;
-        writeRegistryDefaults(registry);
-        registry.write(reg::Common, QStringLiteral("CurrentYear"), QStringLiteral("2012"));
-        freshMainDatabase(registry.readString(reg::Common, QStringLiteral("PathBase")));
-        session() = Session();
-        window = std::make_unique<TF_Main>();
-        window->chooseEmployer = [this] {
-            session().CurrOrg = 1;
-            session().CurrOrgCode = QStringLiteral("1");
-            session().Org.typeNalog = 1;
-            session().Org.idnEsn = 1;
-            CreateYearView(*window->dm(), 1);
-            return true;
-        };
-        window->signIn = [] {
-            session().UserRole = 1;
-            return true;
-        };
-        window->quitProgram = [] {};
-        ASSERT_TRUE(window->connectToServer()) << dialogs.messages.join(u'|').toStdString();
+        ASSERT_TRUE(env.connect()) << dialogs.messages.join(u'|').toStdString();
         session().UserName = QStringLiteral("Admin");
         window->chooseMonth(3);
-    }
-    void TearDown() override {
-        window.reset();
-        session() = Session();
-        Dialogs::install(previous);
     }
 
     TDM& dm() { return *window->dm(); }
@@ -136,10 +110,9 @@ protected:
         }
     }
 
-    TempHome home;
-    ScriptedDialogs dialogs;
-    Dialogs* previous = nullptr;
-    std::unique_ptr<TF_Main> window;
+    MainWindowEnv env{MainWindowEnv::Data::Created, 1};
+    TF_Main* window = &env.window();
+    ScriptedDialogs& dialogs = env.dialogs();
     int idn = 0;
 };
 

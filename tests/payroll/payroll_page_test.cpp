@@ -8,7 +8,7 @@
 #include "app/registry.h"
 #include "app/session.h"
 #include "data/year_view.h"
-#include "support/test_env.h"
+#include "support/main_window_env.h"
 #include "taxes/esn_card/TF_Esn2.h"
 
 #include <QAction>
@@ -48,28 +48,8 @@ void onModal(bool* opened, std::function<void(QDialog&)> work) {
 class PayrollPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous = Dialogs::install(&dialogs);
-        Registry registry;
-        writeRegistryDefaults(registry);
-        registry.write(reg::Common, QStringLiteral("CurrentYear"), QStringLiteral("2012"));
-        copyDemoDatabase(registry.readString(reg::Common, QStringLiteral("PathBase")));
-        session() = Session();
-        window = std::make_unique<TF_Main>();
-        window->chooseEmployer = [this] {
-            session().CurrOrg = 1;
-            session().CurrOrgCode = QStringLiteral("1");
-            session().Org.typeNalog = 1;
-            session().Org.idnEsn = 1;
-            CreateYearView(*window->dm(), 1);
-            return true;
-        };
-        window->signIn = [] {
-            session().UserRole = 2;
-            return true;
-        };
-        window->quitProgram = [] {};
         attachPayrollPage(*window); // the window attached it already: this must not add a second set
-        ASSERT_TRUE(window->connectToServer()) << dialogs.messages.join(u'|').toStdString();
+        ASSERT_TRUE(env.connect()) << dialogs.messages.join(u'|').toStdString();
         session().UserName = QStringLiteral("Kadry");
         payroll = window->findChild<PayrollPage*>();
         ASSERT_NE(payroll, nullptr);
@@ -81,11 +61,6 @@ protected:
         ASSERT_GT(window->Personal().rowCount(), 3);
         window->Personal().setCurrentRow(2);
         dialogs.messages.clear();
-    }
-    void TearDown() override {
-        window.reset();
-        session() = Session();
-        Dialogs::install(previous);
     }
 
     TDM& dm() { return *window->dm(); }
@@ -115,10 +90,9 @@ protected:
         return opened ? std::optional<QString>(title) : std::nullopt;
     }
 
-    TempHome home;
-    ScriptedDialogs dialogs;
-    Dialogs* previous = nullptr;
-    std::unique_ptr<TF_Main> window;
+    MainWindowEnv env{MainWindowEnv::Data::Demo};
+    TF_Main* window = &env.window();
+    ScriptedDialogs& dialogs = env.dialogs();
     PayrollPage* payroll = nullptr;
     QWidget* page = nullptr;
     QTableView* grid = nullptr;
@@ -160,7 +134,7 @@ TEST_F(PayrollPageTest, WhatThePageHolds) {
     // Shown again, the page hands the focus to the list.
     window->show();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     window->pages()->setCurrentIndex(2);
     window->pages()->setCurrentWidget(page);
     EXPECT_TRUE(grid->hasFocus());

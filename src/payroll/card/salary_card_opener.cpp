@@ -2,10 +2,10 @@
 
 #include "app/browse_query.h"
 #include "app/dialogs.h"
+#include "app/page_helpers.h"
 #include "app/page_host.h"
 #include "app/session.h"
 #include "payroll/card/TF_Karta.h"
-#include "payroll/timesheet/working_calendar.h"
 
 #include <QAbstractItemView>
 #include <QBoxLayout>
@@ -45,9 +45,9 @@ protected:
         if (m_card->isChecked())
             openSalaryCardOf(m_host, idn);
         else if (session().CurrMonth < 1)
-            Dialogs::current().message(timesheet::kChooseMonthFirst);
+            Dialogs::current().message(kChooseMonthFirst);
         else
-            Dialogs::current().message(QStringLiteral("Окно \"Выработка\" пока не готово."));
+            windowNotReady(QStringLiteral("Выработка"));
         return true;
     }
 
@@ -64,7 +64,7 @@ void openSalaryCardOf(PageHost& host, int idn) {
     if (!dm)
         return;
     if (session().CurrMonth < 1 || session().CurrMonth > 12) {
-        Dialogs::current().message(timesheet::kChooseMonthFirst);
+        Dialogs::current().message(kChooseMonthFirst);
         return;
     }
     if (idn <= 0)

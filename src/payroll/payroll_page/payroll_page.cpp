@@ -2,6 +2,7 @@
 
 #include "app/browse_query.h"
 #include "app/dialogs.h"
+#include "app/page_helpers.h"
 #include "app/page_host.h"
 #include "app/session.h"
 #include "data/TDM.h"
@@ -19,23 +20,10 @@
 namespace {
 
 const QString kPayrollPage = QStringLiteral("З/п персонала");
-const QString kChooseMonthFirst = QStringLiteral("Сначала определитесь с месяцем данных!");
 const QString kNoRights = QStringLiteral("У Вас нет прав на изменение данных!");
 const QString kAddressItem = QStringLiteral("Из ЗП - адрес проживания");
 const QString kCommercial = QStringLiteral("Коммерческая");
 const QString kHealthCare = QStringLiteral("Здравоохранение");
-
-// The windows this program does not have yet.
-void notYet(const QString& window) {
-    Dialogs::current().message(QStringLiteral("Окно \"") + window + QStringLiteral("\" пока не готово."));
-}
-
-QTabWidget* tabsOf(QWidget* page) {
-    for (QWidget* w = page; w; w = w->parentWidget())
-        if (auto* tabs = qobject_cast<QTabWidget*>(w))
-            return tabs;
-    return nullptr;
-}
 
 } // namespace
 
@@ -68,17 +56,17 @@ void PayrollPage::attachToolBar(QWidget* page) {
         std::function<void()> handler;
     } buttons[] = {
         {"Btn_Obnov", [this] { m_host.RefreshPersonal(); }},
-        {"Btn_Vedom", [] { notYet(QStringLiteral("Ведомость")); }},
-        {"Btn_KartaEsn", [] { notYet(QStringLiteral("Инд. карта ЕСН")); }},
+        {"Btn_Vedom", [] { windowNotReady(QStringLiteral("Ведомость")); }},
+        {"Btn_KartaEsn", [] { windowNotReady(QStringLiteral("Инд. карта ЕСН")); }},
         {"Btn_2NDFL",
          [] {
              if (Dialogs::current().confirm(QStringLiteral("Распечатать 2-НДФЛ?")))
-                 notYet(QStringLiteral("2-НДФЛ"));
+                 windowNotReady(QStringLiteral("2-НДФЛ"));
          }},
-        {"Btn_1NDFL", [] { notYet(QStringLiteral("1-НДФЛ")); }},
-        {"Btn_U1", [] { notYet(QStringLiteral("Справка У-1")); }},
-        {"Btn_RaschetBL", [] { notYet(QStringLiteral("Расчет Б/л")); }},
-        {"Btn_U2", [] { notYet(QStringLiteral("Справка У-2")); }},
+        {"Btn_1NDFL", [] { windowNotReady(QStringLiteral("1-НДФЛ")); }},
+        {"Btn_U1", [] { windowNotReady(QStringLiteral("Справка У-1")); }},
+        {"Btn_RaschetBL", [] { windowNotReady(QStringLiteral("Расчет Б/л")); }},
+        {"Btn_U2", [] { windowNotReady(QStringLiteral("Справка У-2")); }},
     };
     for (const auto& button : buttons)
         if (auto* action = page->findChild<QAction*>(QString::fromLatin1(button.name)))
@@ -132,7 +120,7 @@ void PayrollPage::enterPressed() {
     s.CurrEmployee = idn;
     for (QAction* action : m_host.hostWindow()->findChildren<QAction*>())
         if (action->text() == kAddressItem && action->isChecked()) {
-            notYet(QStringLiteral("КЛАДР - местожительство"));
+            windowNotReady(QStringLiteral("КЛАДР - местожительство"));
             return;
         }
     if (s.InstallKind == kCommercial) {
@@ -140,7 +128,7 @@ void PayrollPage::enterPressed() {
         openSocialTaxCard(idn);
     } else if (s.InstallKind == kHealthCare) {
         prepareEmployeeContext(idn);
-        notYet(QStringLiteral("Суммы ЕСН (здравоохранение)"));
+        windowNotReady(QStringLiteral("Суммы ЕСН (здравоохранение)"));
     }
 }
 
@@ -193,7 +181,7 @@ void PayrollPage::openSickLeaveBasis() {
     if (idn == 0)
         return;
     session().CurrEmployee = idn;
-    notYet(QStringLiteral("ЗП для больничного листа"));
+    windowNotReady(QStringLiteral("ЗП для больничного листа"));
 }
 
 void PayrollPage::changeAccountingGroup() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/page_helpers.h"
+
 #include <QString>
 
 class TDM;
@@ -11,8 +13,7 @@ namespace timesheet {
 inline const QString kWorkingDaysCaption = QStringLiteral("Введите кол-во раб. дней:");
 // What follows the failure message when the answer is not a number of working days.
 inline const QString kWorkingDaysInputHint = QStringLiteral("  может быть - ошибка ввода цифр.");
-// Said when a month-bound command runs with no working month chosen.
-inline const QString kChooseMonthFirst = QStringLiteral("Сначала определитесь с месяцем данных!");
+using ::kChooseMonthFirst;
 
 // Asks for the number of working days of `month` of `year` (the stored number as the default;
 // `periodText` is the working period as the status bar shows it) and stores the answer: "Сделано!"
