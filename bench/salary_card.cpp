@@ -4,7 +4,8 @@
 // A sample of employees (default 500) gets the card of December of the last year; each card is
 // timed from opening to the end of its posting. Prints the median and the 90th percentile and
 // the number of requests sent to the engine per card (statements run, transactions started,
-// committed or rolled back). Building the history is not timed.
+// committed or rolled back), beside a lower bound measured in the same run: the two units of work
+// a posting commits, each of one statement. Building the history is not timed.
 //
 //   ninja -C build bench_salary_card
 //   build/bench/bench_salary_card [--employees N] [--years 1..5] [--cards N]
@@ -157,10 +158,28 @@ int main(int argc, char* argv[]) {
             ms.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
         const double requests = double(fb::requestCount() - requestsBefore) / o.cards;
+
+        // The lower bound: the two units a posting commits, each of one statement on the card's row.
+        std::vector<double> floor;
+        for (int i = 0; i < o.cards; ++i) {
+            const fb::Params key{1 + i * step, kLastYear, 12, kEmployer};
+            QElapsedTimer timer;
+            timer.start();
+            for (int unit = 0; unit < 2; ++unit)
+                dm.runUnitOrThrow([&](UnitOfWork& u) {
+                    u.exec(QStringLiteral("update zp_karta set dolg=0 where idn=? and god=? and mes=? and rabotodat=?"),
+                           key);
+                });
+            floor.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
         std::sort(ms.begin(), ms.end());
-        out << "  cards: " << o.cards << ", median " << QString::number(ms[ms.size() / 2], 'f', 2) << " ms, 90th "
+        std::sort(floor.begin(), floor.end());
+        const double median = ms[ms.size() / 2], floorMedian = floor[floor.size() / 2];
+        out << "  cards: " << o.cards << ", median " << QString::number(median, 'f', 2) << " ms, 90th "
             << QString::number(ms[ms.size() * 9 / 10], 'f', 2) << " ms, requests per card "
             << QString::number(requests, 'f', 1) << "\n";
+        out << "  lower bound (two committed units of one statement): median " << QString::number(floorMedian, 'f', 2)
+            << " ms; ratio " << QString::number(median / floorMedian, 'f', 1) << "\n";
         return 0;
     } catch (const fb::DbError& e) {
         QTextStream(stderr) << "bench_salary_card failed: " << e.message() << "\n";
