@@ -24,7 +24,7 @@ namespace {
 const QList<GridColumn> kEmployeeColumns = {
     {QStringLiteral("IDN"), QStringLiteral("идн"), 50},         {QStringLiteral("FAM"), QStringLiteral("Фамилия"), 130},
     {QStringLiteral("IMA"), QStringLiteral("Имя"), 100},        {QStringLiteral("OTCH"), QStringLiteral("Отчество"), 120},
-    {QStringLiteral("POL"), QStringLiteral("Пол"), 35},         {QStringLiteral("DATE_ROJ"), QStringLiteral("Д/рожд"), 80},
+    {QStringLiteral("POL"), QStringLiteral("Пол"), 35},         {QStringLiteral("DATE_ROJ"), QStringLiteral("Д/рожд"), 92},
     {QStringLiteral("INN"), QStringLiteral("ИНН"), 100},        {QStringLiteral("STR_NOMER"), QStringLiteral("ПФР"), 110},
 };
 

@@ -229,3 +229,24 @@ TEST_F(MonthlyRoad, PieceworkEnterNeedsAMonthAndTheCardSwitch) {
     EXPECT_EQ(title, QStringLiteral("Индивидуальная Расчетная карточка"));
     EXPECT_EQ(session().CurrEmployee, idn);
 }
+
+TEST(PayrollOfficeLayout, EnterOnTheOutputLogOpensTheSalaryCard) {
+    // The payroll office keeps no piece-work page: its output-log list opens the card.
+    MainWindowEnv env(MainWindowEnv::Data::Demo, 2);
+    ASSERT_TRUE(env.connect()) << env.dialogs().messages.join(u'|').toStdString();
+    TF_Main& window = env.window();
+    EXPECT_EQ(window.page(QStringLiteral("Сдельщики")), nullptr);
+    QWidget* log = window.page(QStringLiteral("Лог введения выработки"));
+    ASSERT_NE(log, nullptr);
+    window.pages()->setCurrentWidget(log);
+    window.chooseMonth(5);
+    const int idn = int(window.Personal().field(QStringLiteral("IDN")).toInt());
+    QString fio, sdelno;
+    EXPECT_TRUE(onNextModal(child<QTableView>(*log, "DBGrid13"), [&](QDialog& card) {
+        fio = child<QLabel>(card, "Lab_FIO")->text();
+        // The demo posted May already: the card opens as stored, saving is allowed.
+        EXPECT_TRUE(child<QPushButton>(card, "Btn_Save")->isEnabled());
+    }));
+    EXPECT_EQ(session().CurrEmployee, idn);
+    EXPECT_TRUE(fio.startsWith(window.Personal().field(QStringLiteral("FAM")).toString().trimmed())) << fio.toStdString();
+}

@@ -11,27 +11,32 @@
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QRadioButton>
 
 namespace {
 
-// Enter on the piece-work employee list.
+// Enter on the employee lists of the pages "Сдельщики" and "Лог введения выработки", which share
+// it. The payroll office keeps only the log page; with the piece-work page and its switch gone,
+// Enter there opens the salary card.
 class PieceworkEnter : public QObject {
 public:
-    PieceworkEnter(PageHost& host, QWidget* page, QAbstractItemView* grid) : QObject(page), m_host(host) {
-        auto* column = new QVBoxLayout;
-        column->addWidget(new QLabel(QStringLiteral("по Enter:"), page));
-        m_piecework = new QRadioButton(QStringLiteral("расчет сдельной"), page);
-        m_piecework->setObjectName(QStringLiteral("RB_Sdelno"));
-        m_piecework->setChecked(true);
-        m_card = new QRadioButton(QStringLiteral("карточка"), page);
-        m_card->setObjectName(QStringLiteral("RB_Kart"));
-        column->addWidget(m_piecework);
-        column->addWidget(m_card);
-        if (auto* side = page->findChild<QLabel*>(QStringLiteral("Lab_Da")))
-            if (auto* sideLayout = qobject_cast<QBoxLayout*>(side->parentWidget()->layout()))
-                sideLayout->insertLayout(0, column);
-        grid->installEventFilter(this);
+    PieceworkEnter(PageHost& host, QWidget* piecework) : QObject(host.hostWindow()), m_host(host) {
+        setObjectName(QStringLiteral("PieceworkEnter"));
+        if (piecework) {
+            auto* column = new QVBoxLayout;
+            column->addWidget(new QLabel(QStringLiteral("по Enter:"), piecework));
+            m_piecework = new QRadioButton(QStringLiteral("расчет сдельной"), piecework);
+            m_piecework->setObjectName(QStringLiteral("RB_Sdelno"));
+            m_piecework->setChecked(true);
+            auto* card = new QRadioButton(QStringLiteral("карточка"), piecework);
+            card->setObjectName(QStringLiteral("RB_Kart"));
+            column->addWidget(m_piecework);
+            column->addWidget(card);
+            if (auto* side = piecework->findChild<QLabel*>(QStringLiteral("Lab_Da")))
+                if (auto* sideLayout = qobject_cast<QBoxLayout*>(side->parentWidget()->layout()))
+                    sideLayout->insertLayout(0, column);
+        }
     }
 
 protected:
@@ -42,19 +47,20 @@ protected:
         if (key != Qt::Key_Return && key != Qt::Key_Enter)
             return QObject::eventFilter(watched, event);
         const int idn = int(m_host.Personal().field(QStringLiteral("IDN")).toInt());
-        if (m_card->isChecked())
+        if (m_piecework && m_piecework->isChecked()) {
+            if (session().CurrMonth < 1)
+                Dialogs::current().message(kChooseMonthFirst);
+            else
+                windowNotReady(QStringLiteral("Выработка"));
+        } else {
             openSalaryCardOf(m_host, idn);
-        else if (session().CurrMonth < 1)
-            Dialogs::current().message(kChooseMonthFirst);
-        else
-            windowNotReady(QStringLiteral("Выработка"));
+        }
         return true;
     }
 
 private:
     PageHost& m_host;
-    QRadioButton* m_piecework;
-    QRadioButton* m_card;
+    QPointer<QRadioButton> m_piecework; // gone with its page when the role does not keep it
 };
 
 } // namespace
@@ -75,11 +81,15 @@ void openSalaryCardOf(PageHost& host, int idn) {
 }
 
 void attachSalaryCardOpener(PageHost& host) {
-    QWidget* page = host.page(QStringLiteral("Сдельщики"));
-    if (!page || page->findChild<QRadioButton*>(QStringLiteral("RB_Kart")))
+    // Once per window: a second handler would open every card twice.
+    if (host.hostWindow()->findChild<QObject*>(QStringLiteral("PieceworkEnter"), Qt::FindDirectChildrenOnly))
         return;
-    auto* grid = page->findChild<QAbstractItemView*>(QStringLiteral("DBGrid5"));
-    if (!grid)
-        return;
-    new PieceworkEnter(host, page, grid);
+    QWidget* piecework = host.page(QStringLiteral("Сдельщики"));
+    auto* handler = new PieceworkEnter(host, piecework);
+    const std::pair<const char*, const char*> grids[] = {{"Сдельщики", "DBGrid5"},
+                                                         {"Лог введения выработки", "DBGrid13"}};
+    for (const auto& [pageName, gridName] : grids)
+        if (QWidget* page = host.page(QString::fromUtf8(pageName)))
+            if (auto* grid = page->findChild<QAbstractItemView*>(QString::fromLatin1(gridName)))
+                grid->installEventFilter(handler);
 }

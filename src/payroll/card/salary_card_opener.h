@@ -7,6 +7,7 @@ class PageHost;
 void openSalaryCardOf(PageHost& host, int idn);
 
 // The choice "по Enter:" of the page "Сдельщики" (RB_Sdelno "расчет сдельной", RB_Kart
-// "карточка") and Enter on its employee list: with "карточка" on, the salary card of the current
-// employee.
+// "карточка") and Enter on its employee list and on that of "Лог введения выработки": with
+// "карточка" on, or without the piece-work page (the payroll office's layout), the salary card of
+// the current employee.
 void attachSalaryCardOpener(PageHost& host);
