@@ -11,7 +11,8 @@ QLineEdit* box(QWidget* owner, const QString& name) {
     auto* b = new QLineEdit(owner);
     b->setObjectName(name);
     b->setAlignment(Qt::AlignRight);
-    b->setMaximumWidth(110);
+    // Wide enough for "-1 234 567.89" in every style.
+    b->setFixedWidth(100);
     return b;
 }
 

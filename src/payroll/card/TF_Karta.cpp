@@ -131,7 +131,7 @@ QLineEdit* wholeNumberBox(QWidget* owner, const QString& name) {
     b->setObjectName(name);
     b->setAlignment(Qt::AlignRight);
     b->setValidator(new QIntValidator(0, 9999, b));
-    b->setMaximumWidth(110);
+    b->setFixedWidth(100);
     return b;
 }
 
@@ -260,12 +260,18 @@ void TF_Karta::buildForm(const QString& periodText) {
     for (size_t i = 0; i < kDeductionCodes.size(); ++i) {
         const QString name = deductionName(i);
         QLineEdit* box = moneyBox(this, name);
-        box->setMaximumWidth(70);
+        box->setFixedWidth(72);
         m_boxes.insert(name, box);
         codes->addWidget(new QLabel(QString::fromLatin1(kDeductionCaptions[i]), this), int(i / 3), int(i % 3) * 2);
         codes->addWidget(box, int(i / 3), int(i % 3) * 2 + 1);
     }
     pg->addLayout(codes, pg->rowCount(), 0, 1, 2);
+    // The panel's long captions wrap, so that the card fits a screen 1280 pixels wide.
+    for (QLabel* caption : panel->findChildren<QLabel*>())
+        if (caption->text().size() > 30) {
+            caption->setWordWrap(true);
+            caption->setMaximumWidth(230);
+        }
     const std::pair<const char*, const char*> previews[] = {
         {"ST_Nak", "пенсия: страх."}, {"ST_str", "накоп."}, {"ST_FFOMC", "ФФОМС"},  {"ST_TFOMC", "ТФОМС"},
         {"ST_FCC", "ФCC"},            {"Oblag_13", "Облаг. 13% ЗП :"}, {"ST_13", "расчет 13%"}};

@@ -224,7 +224,11 @@ void TF_Esn2::build() {
     right->addStretch();
 
     auto* body = new QHBoxLayout;
-    body->addLayout(amountsGrid);
+    // The amounts start at the top, level with the days beside them.
+    auto* left = new QVBoxLayout;
+    left->addLayout(amountsGrid);
+    left->addStretch();
+    body->addLayout(left);
     body->addLayout(right);
 
     auto* buttons = new QHBoxLayout;
