@@ -135,6 +135,8 @@ TEST_F(SalaryCardWindow, TypedSavedAndOpenedAgain) {
     EXPECT_EQ(shown(*window, "c103"), QStringLiteral("400.00"));
     EXPECT_EQ(shown(*window, "Vsego"), QStringLiteral("40000.00")) << "the social-tax gross, without the vehicle use";
     EXPECT_EQ(shown(*window, "SummaVid"), QStringLiteral("37950.00"));
+    // With the month's social-tax row the preview is there at once: 22 % of 40 000.
+    EXPECT_EQ(shown(*window, "ST_Nak"), QStringLiteral("8800.00"));
 }
 
 TEST_F(SalaryCardWindow, FailedSaveKeepsTheCardOpenAsTyped) {

@@ -312,9 +312,12 @@ void TF_Karta::load() {
     m_save->setEnabled(!opened.monthClosed && session().UserRole != kCustomerAccountingRole);
 
     showCard();
-    // The totals stay as stored until a field is left; the preview is that of the card's figures.
-    SalaryCard copy = m_card;
-    m_preview = card::recompute(copy, m_sources);
+    // The totals stay as stored until a field is left. A month with a social-tax row shows the
+    // preview of its figures; a month without one shows zeros until the first recomputation.
+    if (opened.esnStored) {
+        SalaryCard copy = m_card;
+        m_preview = card::recompute(copy, m_sources);
+    }
     showPreview();
 }
 

@@ -225,6 +225,7 @@ OpenedCard openSalaryCard(TDM& dm, const CardKey& k) {
     }
 
     if (const std::optional<EsnMonthAmounts> esn = readEsnMonth(dm, k.idn, k.year, k.month, k.employer)) {
+        o.esnStored = true;
         c.Vsego = esn->Vsego;
         c.Boln = esn->Boln;
         c.Pos15 = esn->Pos15;

@@ -37,6 +37,7 @@ struct OpenedCard {
     QString brigadeLabel;   // "1 (1=1..5)" for brigades 1..5, else the number
     bool disabled = false;  // the employee's disability flag of the month
     bool stored = false;    // the month has a card already
+    bool esnStored = false; // the month has a social-tax row already
     bool sickBonusAvailable = false; // a "б/л" bonus group is valid in the month
     bool monthClosed = false;        // the month is closed for salary cards
     QMap<QString, QString> deductionHints; // "c114" → description
