@@ -225,6 +225,7 @@ void TF_Karta::buildForm(const QString& periodText) {
     addRows(tg, 0, kTotals, std::size(kTotals));
     auto* carry = new QPushButton(QStringLiteral("  -- >"), this);
     carry->setObjectName(QStringLiteral("Btn_Perenos"));
+    carry->setAutoDefault(false);
     tg->addWidget(carry, 3, 2);
     m_rounded = new QCheckBox(QStringLiteral("округлять до 10 р."), this);
     m_rounded->setObjectName(QStringLiteral("Rounded"));
