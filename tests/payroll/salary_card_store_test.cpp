@@ -245,3 +245,14 @@ TEST_F(SalaryCardStore, ClosedMonthOpensButIsMarkedClosed) {
     EXPECT_TRUE(o.monthClosed);
     EXPECT_EQ(o.fio, QStringLiteral("Швецова Анна Петровна"));
 }
+
+TEST_F(SalaryCardStore, MonthThatMakesNoDateReadsZeros) {
+    pay("10-FEB-2012", 1500, "Зарплата");
+    db.dialogs().messages.clear();
+    const OpenedCard o = openSalaryCard(db.dm(), key(2012, 13));
+    EXPECT_EQ(db.dialogs().messages,
+              (QStringList{QStringLiteral("Ошибка преобразования даты"), QStringLiteral("Ошибка в дате первого дня.")}));
+    EXPECT_EQ(o.card.Pol_tek, Money());
+    EXPECT_EQ(o.sources.pieceworkBonus, Money());
+    EXPECT_EQ(o.fio, QStringLiteral("Швецова Анна Петровна"));
+}

@@ -1,5 +1,6 @@
 #include "payroll/card/salary_card_store.h"
 
+#include "app/dialogs.h"
 #include "app/logs.h"
 #include "data/TDM.h"
 #include "data/helpers/calendar.h"
@@ -32,6 +33,17 @@ QDate firstDay(const CardKey& k) { return QDate(k.year, k.month, 1); }
 QDate lastDay(const CardKey& k) { return QDate(k.year, k.month, DaysInMonth(k.month, k.year, 28)); }
 // Bonus groups are taken as valid on the 10th of the month.
 QDate bonusDay(const CardKey& k) { return QDate(k.year, k.month, 10); }
+
+// A date of the card's month as a bound value. A year and month that make no date (the window
+// always has a working month; other callers may not) are said with `failure` and bind NULL: the
+// reading goes on, nothing matches and the amounts read as 0.
+fb::Value monthDate(const QDate& date, const QString& failure = {}) {
+    if (date.isValid())
+        return date;
+    if (!failure.isEmpty())
+        Dialogs::current().message(failure);
+    return nullptr;
+}
 
 // The amounts a stored card keeps and gives back as they are. The carry-over, the piece-rate pay,
 // the bank payments and the norm figures are not among them: they are re-read or recomputed.
@@ -128,6 +140,8 @@ void readBonusGroups(TDM& dm, const CardKey& k, OpenedCard& opened) {
         {u'%' + kSickBonusGroup + u'%', u'%' + kExtraBonusGroup + u'%'});
     const QDate first = firstDay(k);
     const QDate tenth = bonusDay(k);
+    if (!first.isValid())
+        Dialogs::current().message(QStringLiteral("Ошибка преобразования даты"));
     bool percentFound = false, divisorFound = false;
     for (const fb::Row& r : t.rows) {
         const QString name = r[0].toString();
@@ -164,12 +178,14 @@ PieceRateFigures readPieceRateFigures(TDM& dm, const CardKey& k) {
         QStringLiteral("select sum(a.zp_rasch * c.proc / 100) from sdelno a, spr_artikul b, spr_type_artikul c"
                        " where a.art=b.idn and b.tp=c.id and a.idn=? and a.god=? and a.mes=?"
                        " and c.date_begin<=? and c.date_end>=? and a.rab=?"),
-        {k.idn, k.year, k.month, bonusDay(k), bonusDay(k), k.employer}));
+        {k.idn, k.year, k.month, monthDate(bonusDay(k)), monthDate(bonusDay(k)), k.employer}));
     const fb::Row bank =
         dm.Temp
             .fetchAll(QStringLiteral("select sum(summa), sum(case when opisanie like ? then summa else 0 end)"
                                      " from sberbank where idn=? and data>=? and data<=? and rabotodat=?"),
-                      {QStringLiteral("%Аванс%"), k.idn, firstDay(k), lastDay(k), k.employer})
+                      {QStringLiteral("%Аванс%"), k.idn,
+                       monthDate(firstDay(k), QStringLiteral("Ошибка в дате первого дня.")), monthDate(lastDay(k)),
+                       k.employer})
             .rows.at(0);
     f.bankAdvance = money(bank[1]);
     f.bankPaid = money(bank[0]) - f.bankAdvance;
