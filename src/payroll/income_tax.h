@@ -43,6 +43,22 @@ struct MonthIncome {
     DeductionAmounts deductions;    // C103 … C125
 };
 
+// The tax-base figures of any record of a month's amounts that names them as ESN does (the
+// salary card, the social-tax card, the year-to-date sums), with the deductions given.
+template <class Amounts>
+MonthIncome monthIncomeOf(const Amounts& a, const DeductionAmounts& deductions) {
+    return MonthIncome{.Vsego = a.Vsego,
+                       .Pos15 = a.Pos15,
+                       .Pos3 = a.Pos3,
+                       .Rod = a.Rod,
+                       .Srok = a.Srok,
+                       .Vihod = a.Vihod,
+                       .Mat = a.Mat,
+                       .Death = a.Death,
+                       .Travm = a.Travm,
+                       .deductions = deductions};
+}
+
 // The month's gross less the non-taxable kinds and the standard deductions. Sick pay (BOLN) and
 // the company-paid sick days stay in the base.
 Money MonthTaxBase(const MonthIncome& month);

@@ -75,21 +75,6 @@ Money contributionBase(const SalaryCard& c, int year) {
     return base;
 }
 
-MonthIncome monthIncome(const SalaryCard& c) {
-    MonthIncome m;
-    m.Vsego = c.Vsego;
-    m.Pos15 = c.Pos15;
-    m.Pos3 = c.Pos3;
-    m.Rod = c.Rod;
-    m.Srok = c.Srok;
-    m.Vihod = c.Vihod;
-    m.Mat = c.Mat;
-    m.Death = c.Death;
-    m.Travm = c.Travm;
-    m.deductions = c.deductions;
-    return m;
-}
-
 CardPreview computePreview(const SalaryCard& card, const CardSources& sources) {
     CardPreview p;
     p.contributions = ComputeContributions(sources.rates, sources.month, contributionBase(card, sources.year),
@@ -97,7 +82,7 @@ CardPreview computePreview(const SalaryCard& card, const CardSources& sources) {
     const Contributions& k = p.contributions;
     p.pensionInsurance = k.S14 + k.S12 + k.S11;
     p.pensionFunded = k.N2 + k.N3;
-    p.taxBase = MonthTaxBase(monthIncome(card));
+    p.taxBase = MonthTaxBase(monthIncomeOf(card, card.deductions));
     p.tax = yearToDateTax(sources.earlier, kIncomeTaxRate, p.taxBase);
     p.taxText = computedTaxText(p.taxBase, card.VsegoY, p.tax);
     p.mark103 = taxpayerDeductionMarked(card.VsegoY, card.Vsego);

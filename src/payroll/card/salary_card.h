@@ -89,9 +89,6 @@ void computeTotals(SalaryCard& card);
 // unused leave before 2010).
 Money contributionBase(const SalaryCard& card, int year);
 
-// The month's income-tax figures of the panel, as an ESN row would give them.
-MonthIncome monthIncome(const SalaryCard& card);
-
 CardPreview computePreview(const SalaryCard& card, const CardSources& sources);
 
 // Everything that runs on leaving an amount field: bonuses, totals, preview.

@@ -11,16 +11,7 @@ Money contributionBase(const CardAmounts& a, int year) {
 }
 
 Money earlierTaxBase(const EsnYearToDate& e) {
-    return MonthTaxBase(MonthIncome{.Vsego = e.Vsego,
-                                    .Pos15 = e.Pos15,
-                                    .Pos3 = e.Pos3,
-                                    .Rod = e.Rod,
-                                    .Srok = e.Srok,
-                                    .Vihod = e.Vihod,
-                                    .Mat = e.Mat,
-                                    .Death = e.Death,
-                                    .Travm = e.Travm,
-                                    .deductions = {}});
+    return MonthTaxBase(monthIncomeOf(e, {}));
 }
 
 CardFigures computeCard(const CardAmounts& a, const EsnYearToDate& earlier, const EarlierMonths& earlierTax,
@@ -29,16 +20,7 @@ CardFigures computeCard(const CardAmounts& a, const EsnYearToDate& earlier, cons
     f.contributionBase = contributionBase(a, year);
     // Sick pay, the compensation for unused leave, the retirement bonus and the extra days off
     // stay in the income-tax base.
-    f.monthTaxBase = MonthTaxBase(MonthIncome{.Vsego = a.Vsego,
-                                              .Pos15 = a.Pos15,
-                                              .Pos3 = a.Pos3,
-                                              .Rod = a.Rod,
-                                              .Srok = a.Srok,
-                                              .Vihod = a.Vihod,
-                                              .Mat = a.Mat,
-                                              .Death = a.Death,
-                                              .Travm = a.Travm,
-                                              .deductions = a.deductions});
+    f.monthTaxBase = MonthTaxBase(monthIncomeOf(a, a.deductions));
     f.earlierTaxBase = earlierTaxBase(earlier);
     f.taxpayerDeductionMarked = taxpayerDeductionMarked(f.earlierTaxBase, f.monthTaxBase);
     f.computedTax = computedTaxText(f.monthTaxBase, earlier.Vsego,
