@@ -12,14 +12,13 @@
 //
 //   ninja -C build bench_contributions_month
 //   build/bench/bench_contributions_month [--employees N] [--year 2010..2017] [--month 1..12]
+#include "bench_database.h"
 #include "bench_options.h"
 #include "app/dialogs.h"
-#include "app/registry.h"
 #include "app/session.h"
 #include "bench/generator/people.h"
 #include "bench/generator/random.h"
 #include "data/TDM.h"
-#include "data/schema.h"
 #include "data/upgrade.h"
 #include "data/year_view.h"
 #include "payroll/income_tax.h"
@@ -29,7 +28,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <stdexcept>
@@ -155,14 +153,8 @@ int main(int argc, char* argv[]) {
     ConsoleDialogs console;
     Dialogs::install(&console);
     try {
-        QTemporaryDir dir;
-        qputenv("VELTRON_HOME", dir.path().toUtf8()); // settings and logs go with the database
-        Registry registry;
-        writeRegistryDefaults(registry);
-        const QString path = dir.filePath(QStringLiteral("main.fdb"));
-        schema::createMainDatabase(path, fb::Credentials{});
-        TDM dm;
-        dm.openMain(path, fb::Credentials{});
+        BenchDatabase db;
+        TDM& dm = db.dm;
         prepare(dm, o);
 
         // The month's pay of everybody: what the windows would have on screen.

@@ -9,21 +9,19 @@
 //
 //   ninja -C build bench_salary_card
 //   build/bench/bench_salary_card [--employees N] [--years 1..5] [--cards N]
+#include "bench_database.h"
 #include "bench_options.h"
 #include "app/dialogs.h"
-#include "app/registry.h"
 #include "app/session.h"
 #include "bench/generator/people.h"
 #include "data/TDM.h"
 #include "data/fb/request_count.h"
-#include "data/schema.h"
 #include "data/upgrade.h"
 #include "payroll/card/salary_card_store.h"
 #include "personnel/employee_store.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
@@ -125,14 +123,8 @@ int main(int argc, char* argv[]) {
     ConsoleDialogs console;
     Dialogs::install(&console);
     try {
-        QTemporaryDir dir;
-        qputenv("VELTRON_HOME", dir.path().toUtf8()); // settings and logs go with the database
-        Registry registry;
-        writeRegistryDefaults(registry);
-        const QString path = dir.filePath(QStringLiteral("main.fdb"));
-        schema::createMainDatabase(path, fb::Credentials{});
-        TDM dm;
-        dm.openMain(path, fb::Credentials{});
+        BenchDatabase db;
+        TDM& dm = db.dm;
         out << "bench_salary_card: " << o.employees << " employees, " << o.years << " years of history\n";
         writeHistory(dm, o, out);
         session().CurrYear = QString::number(kLastYear);
