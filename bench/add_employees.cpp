@@ -1,7 +1,7 @@
 // bench_add_employees: adding people through the employee store against the same rows written by
 // one isql-fb script, each on a fresh database. See README.md.
 #include "bench_options.h"
-#include "bench/generator/people.h"
+#include "demo/people.h"
 #include "data/TDM.h"
 #include "data/schema.h"
 #include "personnel/employee_store.h"

@@ -3,7 +3,7 @@
 // A benchmark's own world: a temporary home for settings and logs (removed at the end), the
 // default settings written, and a created main database opened in a data module.
 
-#include "app/registry.h"
+#include "core/registry.h"
 #include "data/TDM.h"
 #include "data/schema.h"
 

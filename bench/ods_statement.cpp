@@ -3,12 +3,12 @@
 // engine from a template and saved; against the same content.xml written by a bare string
 // builder and packed the same way. See README.md.
 #include "bench_options.h"
-#include "data/money.h"
+#include "core/money.h"
 #include "reports/ods/document.h"
 #include "reports/ods/flat.h"
 #include "reports/ods/package.h"
 
-#include "data/helpers/text.h"
+#include "core/text.h"
 
 #include <QCoreApplication>
 #include <QDate>

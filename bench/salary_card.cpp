@@ -11,9 +11,9 @@
 //   build/bench/bench_salary_card [--employees N] [--years 1..5] [--cards N]
 #include "bench_database.h"
 #include "bench_options.h"
-#include "app/dialogs.h"
-#include "app/session.h"
-#include "bench/generator/people.h"
+#include "core/dialogs.h"
+#include "core/session.h"
+#include "demo/people.h"
 #include "data/TDM.h"
 #include "data/fb/request_count.h"
 #include "data/upgrade.h"

@@ -2,8 +2,8 @@
 
 #include "admin/birthdays.h"
 #include "admin/birthdays_store.h"
-#include "app/dialogs.h"
-#include "app/session.h"
+#include "core/dialogs.h"
+#include "core/session.h"
 #include "data/fb/db_error.h"
 #include "reports/frame_range.h"
 #include "reports/report_template.h"
@@ -19,19 +19,16 @@ constexpr int kLastColumn = 4; // A … E
 
 } // namespace
 
-QString printBirthdayList(TDM& dm, const QString& monthStatus, const QDate& today) {
-    const Session& s = session();
-    if (s.CurrMonth <= 0) {
-        Dialogs::current().message(kNoMonthChosen);
-        return {};
-    }
-    std::optional<ods::Document> doc = openReportTemplate(QDir(s.FormsDir).filePath(kBirthdayTemplate));
+ReportResult writeBirthdayList(TDM& dm, const BirthdayListRequest& request) {
+    if (request.month < 1 || request.month > 12)
+        return ReportResult::failed(kNoMonthChosen);
+    std::optional<ods::Document> doc = loadReportTemplate(QDir(request.formsDir).filePath(kBirthdayTemplate));
     if (!doc)
-        return {};
+        return ReportResult::failed(kOfficeFailed);
     try {
-        doc->cellByName(QStringLiteral("period")).setText(birthdayPeriodText(monthStatus));
+        doc->cellByName(QStringLiteral("period")).setText(birthdayPeriodText(request.monthStatus));
         const std::vector<BirthdayPerson> people =
-            birthdayList(loadBirthdayPeople(dm, s.year(), s.CurrOrgCode.toInt(), s.CurrMonth));
+            birthdayList(loadBirthdayPeople(dm, request.year, request.employer, request.month));
 
         ods::Sheet sheet = doc->sheet(0);
         int row = kFirstPersonRow;
@@ -40,18 +37,34 @@ QString printBirthdayList(TDM& dm, const QString& monthStatus, const QDate& toda
             sheet.cell(1, row).setText(p.ima);
             sheet.cell(2, row).setText(p.otch);
             sheet.cell(3, row).setDate(p.dateRoj);
-            sheet.cell(4, row).setNumber(ageInYear(p.dateRoj, today.year()));
+            sheet.cell(4, row).setNumber(ageInYear(p.dateRoj, request.today.year()));
             ++row;
         }
         FrameRange(sheet, 0, kTitleRow, kLastColumn, kTitleRow + int(people.size()));
 
-        const QString path = doc->saveAs(birthdayDocumentPath(s.FormsDir, s.CurrYear, s.CurrMonth));
-        Dialogs::current().message(birthdaySavedMessage(path));
-        return path;
+        return ReportResult::wrote(
+            doc->saveAs(birthdayDocumentPath(request.formsDir, QString::number(request.year), request.month)));
     } catch (const fb::DbError& e) {
-        Dialogs::current().message(e.message());
+        return ReportResult::failed(e.message());
     } catch (const std::exception& e) {
-        Dialogs::current().message(QString::fromStdString(e.what()));
+        return ReportResult::failed(QString::fromStdString(e.what()));
     }
-    return {};
+}
+
+QString printBirthdayList(TDM& dm, const QString& monthStatus, const QDate& today) {
+    const Session& s = session();
+    BirthdayListRequest request;
+    request.year = s.year();
+    request.month = s.CurrMonth;
+    request.employer = s.CurrOrgCode.toInt();
+    request.formsDir = s.FormsDir;
+    request.monthStatus = monthStatus;
+    request.today = today;
+    const ReportResult result = writeBirthdayList(dm, request);
+    if (!result.ok()) {
+        Dialogs::current().message(result.error);
+        return {};
+    }
+    Dialogs::current().message(birthdaySavedMessage(result.paths.first()));
+    return result.paths.first();
 }

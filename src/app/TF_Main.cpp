@@ -1,16 +1,12 @@
 #include "app/TF_Main.h"
 
-#include "app/dialogs.h"
-#include "app/logs.h"
-#include "app/registry.h"
-#include "app/session.h"
+#include "core/dialogs.h"
+#include "core/logs.h"
+#include "core/registry.h"
+#include "core/session.h"
 #include "app/signin/roles.h"
-#include "data/helpers/machine.h"
+#include "core/machine.h"
 #include "data/working_period.h"
-#include "payroll/card/salary_card_opener.h"
-#include "payroll/payroll_page/payroll_page.h"
-#include "payroll/timesheet/timesheet_hooks.h"
-#include "personnel/personnel_pages.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -42,10 +38,7 @@ TF_Main::TF_Main(bool writeDefaults, QWidget* parent)
     buildPages();
     connectPeriodCommands();
     // Subsystems add their buttons to the pages before the role layout may disable them.
-    attachTimesheetButton(*this);
-    attachPersonnelPages(*this);
-    attachPayrollPage(*this);
-    attachSalaryCardOpener(*this);
+    runAttachments();
 
     connect(m_personal, &BrowseQuery::currentChanged, this, &TF_Main::showEmployee);
     connect(m_kadry, &BrowseQuery::currentChanged, this, &TF_Main::showPersonnel);

@@ -49,7 +49,7 @@ public:
     QTabWidget* pages() { return m_pages; }
     QWidget* page(const QString& name) const override; // null when absent (or removed for the role)
     QWidget* hostWindow() override { return this; }
-    QAction* menuAction(const QString& caption) const;
+    QAction* menuAction(const QString& caption) const override;
     QToolBar* monthBar() { return m_monthBar; }
 
     // "Сервер" → "соединиться": connects, upgrades, runs the employer and sign-in dialogs and

@@ -1,6 +1,6 @@
 #include "app/display_store.h"
 
-#include "app/session.h"
+#include "core/session.h"
 #include "data/sql_names.h"
 
 namespace display {

@@ -1,8 +1,8 @@
 // The page "Суммы ЕСН": the social-tax totals of the report period chosen in `ComboPer`.
 #include "app/TF_Main.h"
 
-#include "app/dialogs.h"
-#include "app/session.h"
+#include "core/dialogs.h"
+#include "core/session.h"
 #include "data/period_totals_store.h"
 #include "data/working_period.h"
 

@@ -1,7 +1,7 @@
 #include "app/grid_search_filter.h"
 
 #include "app/browse_query.h"
-#include "app/session.h"
+#include "core/session.h"
 #include "data/helpers/grid_search.h"
 
 #include <QAbstractItemView>

@@ -2,9 +2,9 @@
 // (rows of Personal) and the personnel display (rows of Kadry), by the active page.
 #include "app/TF_Main.h"
 
-#include "app/dialogs.h"
+#include "core/dialogs.h"
 #include "app/display_store.h"
-#include "app/session.h"
+#include "core/session.h"
 
 #include <QComboBox>
 #include <QDateEdit>

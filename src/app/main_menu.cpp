@@ -1,8 +1,7 @@
 // The main menu and the pop-up menus of the two main grids.
 #include "app/TF_Main.h"
 
-#include "app/session.h"
-#include "taxes/redefine_age_groups.h"
+#include "core/session.h"
 
 #include <QActionGroup>
 #include <QMenu>
@@ -85,10 +84,7 @@ void TF_Main::buildMenus() {
     service->addSeparator();
     addItem(service, QStringLiteral("Отчеты и статистика"));
     addItem(service, QStringLiteral("Пересчет ЕСН"));
-    addItem(service, QStringLiteral("Переопределение группы по возрасту (ПФР)"), [this] {
-        if (m_dm && m_dm->Database.isOpen())
-            runRedefineAgeGroups(*m_dm, this);
-    });
+    addItem(service, QStringLiteral("Переопределение группы по возрасту (ПФР)"));
     service->addSeparator();
     addItem(service, QStringLiteral("Резервное копирование Базы Данных"));
     addItem(service, QStringLiteral("Восстановление Базы из резервной копии"), {}, disabled);

@@ -4,8 +4,8 @@
 
 #include "app/TF_LittleHelp.h"
 #include "app/TSplashForm.h"
-#include "app/dialogs.h"
-#include "app/session.h"
+#include "core/dialogs.h"
+#include "core/session.h"
 #include "app/signin/passwords.h"
 #include "data/month_closing.h"
 #include "data/working_period.h"

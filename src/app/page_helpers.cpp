@@ -1,6 +1,6 @@
 #include "app/page_helpers.h"
 
-#include "app/dialogs.h"
+#include "core/dialogs.h"
 
 #include <QTabWidget>
 

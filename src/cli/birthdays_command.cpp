@@ -1,8 +1,8 @@
 #include "cli/birthdays_command.h"
 
 #include "admin/birthdays_report.h"
-#include "app/db_settings.h"
-#include "app/session.h"
+#include "cli/cli_args.h"
+#include "core/db_settings.h"
 #include "data/TDM.h"
 #include "data/fb/db_error.h"
 #include "data/schema.h"
@@ -17,15 +17,14 @@ int runBirthdays(const BirthdaysOptions& options, QTextStream& out, QTextStream&
         err << "veltron-cli: birthdays: database " << options.mainPath << " does not exist\n";
         return 1;
     }
-    Session& s = session();
-    const Session saved = s;
-    s.CurrYear = QString::number(options.year);
-    s.CurrOrg = options.employer;
-    s.CurrOrgCode = QString::number(options.employer);
-    s.CurrMonth = options.month;
-    s.FormsDir = options.formsDir.isEmpty() ? configuredFormsDir() : options.formsDir;
-    if (!s.FormsDir.endsWith(u'/'))
-        s.FormsDir += u'/';
+    BirthdayListRequest request;
+    request.year = options.year;
+    request.month = options.month;
+    request.employer = options.employer;
+    request.formsDir = options.formsDir.isEmpty() ? configuredFormsDir() : options.formsDir;
+    if (!request.formsDir.endsWith(u'/'))
+        request.formsDir += u'/';
+    request.monthStatus = monthStatusText(options.month, options.year);
 
     int code = 1;
     try {
@@ -34,24 +33,37 @@ int runBirthdays(const BirthdaysOptions& options, QTextStream& out, QTextStream&
         const QString view = yearViewName(options.year, options.employer);
         const bool hadView = schema::tableExists(dm, view);
         if (!hadView)
-            CreateYearView(dm, options.employer);
+            CreateYearView(dm, options.employer, options.year);
         if (!hadView && !schema::tableExists(dm, view)) {
             err << "veltron-cli: birthdays: no employee list for employer " << options.employer << " in "
                 << options.year << " (see the error log for the reason)\n";
         } else {
-            const QString path = printBirthdayList(dm, monthStatusText(options.month, options.year));
-            if (!path.isEmpty()) {
-                out << "birthdays: saved " << path << "\n";
+            const ReportResult result = writeBirthdayList(dm, request);
+            if (result.ok()) {
+                out << "birthdays: saved " << result.paths.first() << "\n";
                 code = 0;
+            } else {
+                err << "veltron-cli: birthdays: " << result.error << "\n";
             }
             if (!hadView)
-                DropYearView(dm, options.employer);
+                DropYearView(dm, options.employer, options.year);
         }
     } catch (const fb::DbError& e) {
         err << "veltron-cli: birthdays failed: " << e.message() << "\n";
     } catch (const std::exception& e) {
         err << "veltron-cli: birthdays failed: " << e.what() << "\n";
     }
-    s = saved;
     return code;
+}
+
+int birthdaysCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
+    BirthdaysOptions options;
+    options.mainPath = args.text(QStringLiteral("--main"), configuredMainPath());
+    options.formsDir = args.text(QStringLiteral("--forms"));
+    options.year = args.number(QStringLiteral("--year"), 2006, 2100,
+                               QStringLiteral("birthdays needs --year from 2006 (the first year with a per-year employee list)"));
+    options.month = args.number(QStringLiteral("--month"), 1, 12, QStringLiteral("birthdays needs --month from 1 to 12"));
+    options.employer = args.number(QStringLiteral("--employer"), 1, 99,
+                                   QStringLiteral("birthdays needs --employer N (the employer's number, from 1)"));
+    return runBirthdays(options, out, err);
 }

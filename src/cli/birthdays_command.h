@@ -16,3 +16,7 @@ struct BirthdaysOptions {
 // view) is created for the run when the database has none, and dropped again afterwards. The
 // list's own messages go to standard error. Returns the exit code.
 int runBirthdays(const BirthdaysOptions& options, QTextStream& out, QTextStream& err);
+
+class CliArgs;
+// `veltron-cli birthdays`: the options into BirthdaysOptions, then runBirthdays.
+int birthdaysCommand(const CliArgs& args, QTextStream& out, QTextStream& err);

@@ -1,9 +1,11 @@
 #include "cli/demo_command.h"
 
-#include "bench/generator/enterprise.h"
-#include "bench/generator/enterprise_writer.h"
-#include "bench/generator/monthly_cards.h"
-#include "app/db_settings.h"
+#include "cli/cli_args.h"
+
+#include "demo/enterprise.h"
+#include "demo/enterprise_writer.h"
+#include "demo/monthly_cards.h"
+#include "core/db_settings.h"
 #include "data/TDM.h"
 #include "data/fb/db_error.h"
 
@@ -62,4 +64,22 @@ int runDemo(const DemoOptions& options, QTextStream& out, QTextStream& err) {
         err << "veltron-cli: demo failed: " << e.what() << "\n";
     }
     return 1;
+}
+
+int demoCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
+    DemoOptions options;
+    options.mainPath = args.text(QStringLiteral("--main"), configuredMainPath());
+    if (!args.has(QStringLiteral("--employees")))
+        throw UsageError(QStringLiteral("demo needs --employees N"));
+    options.employees =
+        args.number(QStringLiteral("--employees"), 1, 100000, QStringLiteral("--employees takes a number from 1 to 100000"));
+    options.year = args.number(QStringLiteral("--year"), 2005, 2017, options.year,
+                               QStringLiteral("--year takes a year from 2005 to 2017"));
+    if (args.has(QStringLiteral("--seed"))) {
+        bool ok = false;
+        options.seed = args.text(QStringLiteral("--seed")).toUInt(&ok);
+        if (!ok)
+            throw UsageError(QStringLiteral("--seed takes a whole number"));
+    }
+    return runDemo(options, out, err);
 }

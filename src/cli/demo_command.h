@@ -12,3 +12,7 @@ struct DemoOptions {
 
 // Fills a created main database with a synthetic enterprise. Returns the exit code.
 int runDemo(const DemoOptions& options, QTextStream& out, QTextStream& err);
+
+class CliArgs;
+// `veltron-cli demo`: the options into DemoOptions, then runDemo.
+int demoCommand(const CliArgs& args, QTextStream& out, QTextStream& err);

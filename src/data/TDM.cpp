@@ -1,7 +1,7 @@
 #include "data/TDM.h"
 
-#include "app/dialogs.h"
-#include "app/logs.h"
+#include "core/dialogs.h"
+#include "core/logs.h"
 #include "data/fb/db_error.h"
 #include "data/sql_names.h"
 

@@ -1,7 +1,7 @@
 #include "data/month_closing.h"
 
-#include "app/dialogs.h"
-#include "app/session.h"
+#include "core/dialogs.h"
+#include "core/session.h"
 #include "data/TDM.h"
 
 namespace MonthClosing {

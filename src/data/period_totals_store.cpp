@@ -1,6 +1,6 @@
 #include "data/period_totals_store.h"
 
-#include "app/dialogs.h"
+#include "core/dialogs.h"
 #include "data/TDM.h"
 #include "data/schema.h"
 #include "data/sql_names.h"

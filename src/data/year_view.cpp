@@ -1,8 +1,8 @@
 #include "data/year_view.h"
 
-#include "app/logs.h"
-#include "app/registry.h"
-#include "app/session.h"
+#include "core/logs.h"
+#include "core/registry.h"
+#include "core/session.h"
 #include "data/TDM.h"
 #include "data/schema.h"
 #include "data/sql_names.h"
@@ -63,8 +63,9 @@ QString createYearViewSql(int year, int employer) {
     return lines.join(QStringLiteral("\r\n"));
 }
 
-void CreateYearView(TDM& dm, int employer) {
-    const int year = session().year();
+void CreateYearView(TDM& dm, int employer) { CreateYearView(dm, employer, session().year()); }
+
+void CreateYearView(TDM& dm, int employer, int year) {
     // The view of this year may be left over from a session that ended without dropping it.
     if (schema::tableExists(dm, yearViewName(year, employer))) {
         releaseUsersOfViews(dm);
@@ -75,8 +76,9 @@ void CreateYearView(TDM& dm, int employer) {
     runQuietly(dm, sql);
 }
 
-void DropYearView(TDM& dm, int employer) {
-    const int year = session().year();
+void DropYearView(TDM& dm, int employer) { DropYearView(dm, employer, session().year()); }
+
+void DropYearView(TDM& dm, int employer, int year) {
     releaseUsersOfViews(dm);
     if (runQuietly(dm, dropSql(year, employer)))
         return;

@@ -16,12 +16,15 @@ QString createYearViewSql(int year, int employer);
 // in a unit of work of its own, and writes the statement to the base log. Failures are written
 // to the error log and never stop the user. Call after the grids have let go of the view.
 void CreateYearView(TDM& dm, int employer);
+// The same for another year (batch commands, which leave the working year alone).
+void CreateYearView(TDM& dm, int employer, int year);
 
 // Drops the view of `CurrYear` for the employer. When the drop fails, the registry remembers the
 // view (Common\Need_Drop_View) so that it can be dropped later; nothing is shown. The scratch
 // statements are released and the browse transaction restarted first (either keeps the view in
 // use); the caller closes its own queries over the view before.
 void DropYearView(TDM& dm, int employer);
+void DropYearView(TDM& dm, int employer, int year);
 
 // A year item of the "Период" menu: drops the view of the old year (when an employer is chosen
 // and the old year had one), makes `year` the working year, creates its view (from 2006) and

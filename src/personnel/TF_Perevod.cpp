@@ -1,8 +1,8 @@
 #include "personnel/TF_Perevod.h"
 
-#include "app/dialogs.h"
+#include "core/dialogs.h"
 #include "app/enter_moves_focus.h"
-#include "app/session.h"
+#include "core/session.h"
 #include "app/signin/employer_store.h"
 #include "data/TDM.h"
 #include "personnel/employee_card.h"

@@ -1,9 +1,9 @@
 #include "personnel/TF_Pers.h"
 
-#include "app/dialogs.h"
+#include "core/dialogs.h"
 #include "app/enter_moves_focus.h"
-#include "app/logs.h"
-#include "app/session.h"
+#include "core/logs.h"
+#include "core/session.h"
 #include "data/TDM.h"
 #include "personnel/employee_card.h"
 

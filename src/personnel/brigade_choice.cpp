@@ -1,6 +1,6 @@
 #include "personnel/brigade_choice.h"
 
-#include "app/dialogs.h"
+#include "core/dialogs.h"
 #include "personnel/personnel_store.h"
 
 #include <QDialogButtonBox>

@@ -3,14 +3,13 @@
 #include "admin/birthdays_report.h"
 
 #include "app/browse_query.h"
-#include "app/dialogs.h"
+#include "core/dialogs.h"
 #include "app/page_helpers.h"
 #include "app/page_host.h"
-#include "app/session.h"
+#include "core/session.h"
 #include "app/signin/passwords.h"
 #include "data/TDM.h"
 #include "data/helpers/grid_search.h"
-#include "payroll/timesheet/timesheet_hooks.h"
 #include "personnel/TF_Perevod.h"
 #include "personnel/brigade_choice.h"
 #include "personnel/employee_card.h"
@@ -357,8 +356,8 @@ void PersonnelPages::enterPressed(Qt::KeyboardModifiers modifiers) {
             windowNotReady(QStringLiteral("Паспортные данные и прописка"));
         break;
     case 5:
-        if (const int idn = currentKadry())
-            openTimesheet(m_host, idn);
+        if (const int idn = currentKadry(); idn && !m_host.openWindow(QStringLiteral("Табель"), idn))
+            windowNotReady(QStringLiteral("Табель"));
         break;
     default:
         break;

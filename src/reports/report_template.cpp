@@ -1,9 +1,9 @@
 #include "reports/report_template.h"
 
-#include "app/dialogs.h"
-#include "app/logs.h"
+#include "core/dialogs.h"
+#include "core/logs.h"
 
-std::optional<ods::Document> openReportTemplate(const QString& path, const QString& failureMessage) {
+std::optional<ods::Document> loadReportTemplate(const QString& path) {
     try {
         return ods::Document::open(path);
     } catch (const ods::Error& e) {
@@ -13,7 +13,13 @@ std::optional<ods::Document> openReportTemplate(const QString& path, const QStri
         } catch (const std::exception&) {
             // An unwritable log must not hide the message from the user.
         }
-        Dialogs::current().message(failureMessage);
         return std::nullopt;
     }
+}
+
+std::optional<ods::Document> openReportTemplate(const QString& path, const QString& failureMessage) {
+    std::optional<ods::Document> doc = loadReportTemplate(path);
+    if (!doc)
+        Dialogs::current().message(failureMessage);
+    return doc;
 }

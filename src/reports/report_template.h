@@ -13,6 +13,9 @@ inline const QString kOfficeFailed = QStringLiteral("Ошибка подключ
 inline const QString kOfficeFailedShort = QStringLiteral("Ошибка подключения к OpenOffice.");
 
 // Opens the template at `path` as a new document. When it cannot: writes the file and the reason
-// to the error log, shows `failureMessage` and returns nothing; the caller then writes nothing.
+// to the error log and returns nothing (engines: they report kOfficeFailed to their caller).
+std::optional<ods::Document> loadReportTemplate(const QString& path);
+
+// The same for a window: also shows `failureMessage`; the caller then writes nothing.
 std::optional<ods::Document> openReportTemplate(const QString& path,
                                                 const QString& failureMessage = kOfficeFailed);

@@ -1,8 +1,8 @@
 #include "reports/template_paths.h"
 
-#include "app/db_settings.h"
-#include "app/registry.h"
-#include "app/settings_defaults.h"
+#include "core/db_settings.h"
+#include "core/registry.h"
+#include "core/settings_defaults.h"
 
 #include <QDir>
 #include <QFileInfo>

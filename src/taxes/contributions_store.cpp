@@ -1,7 +1,7 @@
 #include "taxes/contributions_store.h"
 
 #include "app/browse_query.h"
-#include "app/dialogs.h"
+#include "core/dialogs.h"
 #include "data/TDM.h"
 #include "data/sql_names.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/money.h"
-#include "payroll/income_tax.h"
+#include "core/money.h"
+#include "taxes/income_tax.h"
 
 #include <optional>
 

@@ -1,12 +1,16 @@
 #include "taxes/redefine_age_groups.h"
 
 #include "app/TF_PB.h"
-#include "app/dialogs.h"
-#include "app/logs.h"
-#include "app/session.h"
+#include "app/page_host.h"
+#include "core/dialogs.h"
+#include "core/logs.h"
+#include "core/session.h"
+#include "data/TDM.h"
 #include "data/fb/db_error.h"
 #include "taxes/age_group.h"
 #include "taxes/contributions_store.h"
+
+#include <QAction>
 
 void runRedefineAgeGroups(TDM& dm, QWidget* parent) {
     if (!Dialogs::current().confirm(QStringLiteral("Переопределить группы по возрастам?")))
@@ -35,4 +39,14 @@ void runRedefineAgeGroups(TDM& dm, QWidget* parent) {
         progress.advance(i + 1, QStringLiteral("%1/%2").arg(i + 1).arg(count));
     }
     progress.close();
+}
+
+void attachAgeGroupCommand(PageHost& host) {
+    QAction* item = host.menuAction(QStringLiteral("Переопределение группы по возрасту (ПФР)"));
+    if (!item)
+        return;
+    QObject::connect(item, &QAction::triggered, host.hostWindow(), [&host] {
+        if (TDM* dm = host.dm(); dm && dm->Database.isOpen())
+            runRedefineAgeGroups(*dm, host.hostWindow());
+    });
 }

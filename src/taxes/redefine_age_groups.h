@@ -1,5 +1,6 @@
 #pragma once
 
+class PageHost;
 class QWidget;
 class TDM;
 
@@ -11,3 +12,6 @@ class TDM;
 // update is rolled back and reported, and the command stops there; the employees before it keep
 // their new group.
 void runRedefineAgeGroups(TDM& dm, QWidget* parent);
+
+// Connects the main menu's item "Переопределение группы по возрасту (ПФР)" to the command.
+void attachAgeGroupCommand(PageHost& host);

@@ -3,9 +3,9 @@
 // independent reader; the batch command; and, in CI, the saved lists through LibreOffice.
 #include "admin/birthdays.h"
 #include "admin/birthdays_report.h"
-#include "app/logs.h"
-#include "app/registry.h"
-#include "app/session.h"
+#include "core/logs.h"
+#include "core/registry.h"
+#include "core/session.h"
 #include "cli/cli.h"
 #include "data/schema.h"
 #include "data/year_view.h"

@@ -1,8 +1,8 @@
 // The two text logs, line by line as they are written, and the start-up switches and settings.
 #include "app/TF_Main.h"
-#include "app/logs.h"
-#include "app/registry.h"
-#include "app/session.h"
+#include "core/logs.h"
+#include "core/registry.h"
+#include "core/session.h"
 #include "app/start_args.h"
 #include "support/test_env.h"
 

@@ -1,8 +1,8 @@
 // The main window against a demo database: connecting step by step, what it shows, refreshing,
 // and the ways of leaving the program.
 #include "app/TF_Main.h"
-#include "app/registry.h"
-#include "app/session.h"
+#include "core/registry.h"
+#include "core/session.h"
 #include "cli/cli.h"
 #include "data/schema.h"
 #include "data/year_view.h"

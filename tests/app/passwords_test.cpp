@@ -1,7 +1,7 @@
 // The passwords of sign-in and of the critical operations: the office's passwords hold until
 // changed, a stored password is a salted hash, a change takes effect at once and touches no
 // other password.
-#include "app/registry.h"
+#include "core/registry.h"
 #include "app/signin/passwords.h"
 
 #include "support/test_env.h"

@@ -1,6 +1,6 @@
 // The sign-in dialog under the offscreen platform: the role typed or picked in `Ho`, the password
 // in `Pass`, and what the dialog leaves behind for the program.
-#include "app/session.h"
+#include "core/session.h"
 #include "app/signin/TF_Mod.h"
 
 #include "support/test_env.h"

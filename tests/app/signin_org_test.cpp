@@ -1,8 +1,8 @@
 // The employer dialog against a created database: the employer number is the place in the list,
 // the session gets the employer's details, the per-year view follows the employer, and the
 // administrator's grid saves only rows that pass the checks.
-#include "app/registry.h"
-#include "app/session.h"
+#include "core/registry.h"
+#include "core/session.h"
 #include "app/signin/TF_Org.h"
 #include "data/schema.h"
 

@@ -1,6 +1,6 @@
 // What each role keeps of the main window, the window caption and the version written after
 // sign-in.
-#include "app/registry.h"
+#include "core/registry.h"
 #include "app/signin/roles.h"
 
 #include "support/test_env.h"

@@ -1,7 +1,7 @@
 // The demo command on a created database: what it writes is checked against the rules the rest
 // of the program relies on (check digits, age groups, totals of the production cards), and the
 // command refuses what it cannot do.
-#include "bench/generator/enterprise.h"
+#include "demo/enterprise.h"
 #include "cli/cli.h"
 #include "personnel/check_digits.h"
 #include "support/test_env.h"

@@ -1,5 +1,5 @@
 // Money arithmetic: the rounding rules the pay, tax and contribution figures depend on.
-#include "data/money.h"
+#include "core/money.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>

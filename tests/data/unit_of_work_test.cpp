@@ -1,7 +1,7 @@
 // Units of work: all or nothing, the failure reported and logged, key allocation, and a write
 // conflict between two connections to one database.
-#include "app/logs.h"
-#include "app/session.h"
+#include "core/logs.h"
+#include "core/session.h"
 #include "data/fb/db_error.h"
 #include "data/TDM.h"
 #include "data/schema.h"

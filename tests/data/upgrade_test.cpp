@@ -1,6 +1,6 @@
 // The schema and reference-data upgrade: which rows run from a stored version, a failing row,
 // an unreadable version, and the rate and deduction rows the list brings.
-#include "app/logs.h"
+#include "core/logs.h"
 #include "data/TDM.h"
 #include "data/upgrade.h"
 #include "support/test_env.h"

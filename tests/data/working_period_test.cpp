@@ -1,7 +1,7 @@
 // The working period: month and year texts, the per-year employee view, closing and opening a
 // month, and the period totals of the social-tax page for each year form.
-#include "app/registry.h"
-#include "app/session.h"
+#include "core/registry.h"
+#include "core/session.h"
 #include "data/TDM.h"
 #include "data/month_closing.h"
 #include "data/period_totals_store.h"

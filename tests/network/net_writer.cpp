@@ -1,7 +1,7 @@
 // One "workstation" of the network test: adds rows to table W, each in its own unit of work
 // with a key allocated as largest + 1. When another workstation took the same key first the unit
 // fails and is retried, as a user would press the button again. Exit code 0 when every row went in.
-#include "app/dialogs.h"
+#include "core/dialogs.h"
 #include "data/TDM.h"
 #include "data/fb/db_error.h"
 

@@ -1,10 +1,10 @@
 // The income-tax registers: ND_DOXN rows with their log copies, ND_LGOT deduction counts looked
 // up by code, and the deduction hints of the salary card, against a created database.
-#include "app/logs.h"
+#include "core/logs.h"
 #include "data/TDM.h"
-#include "data/helpers/machine.h"
+#include "core/machine.h"
 #include "data/upgrade.h"
-#include "payroll/income_tax_store.h"
+#include "taxes/income_tax_store.h"
 #include "support/test_env.h"
 
 #include <QFile>

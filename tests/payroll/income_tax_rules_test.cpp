@@ -1,7 +1,7 @@
 // The small rules of income tax that the salary card and the registers share: the text of the
 // computed tax both ways, the stored income, the operation date, the code-103 mark and the
 // deduction counts.
-#include "payroll/income_tax.h"
+#include "taxes/income_tax.h"
 
 #include "support/qt_printers.h"
 

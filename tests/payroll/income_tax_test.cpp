@@ -1,7 +1,7 @@
 // Year-to-date income tax: the tax on the year's income so far less what the earlier months withheld.
 #include "data/TDM.h"
-#include "payroll/income_tax.h"
-#include "payroll/income_tax_store.h"
+#include "taxes/income_tax.h"
+#include "taxes/income_tax_store.h"
 #include "support/test_env.h"
 
 #include "support/qt_printers.h"

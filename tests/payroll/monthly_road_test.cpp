@@ -9,8 +9,8 @@
 // and keeps the vehicle-use compensation in its income-tax base; the social-tax card counts the
 // company-paid days as part of the sick pay and reads the gross stored without the vehicle use.
 #include "app/TF_Main.h"
-#include "app/registry.h"
-#include "app/session.h"
+#include "core/registry.h"
+#include "core/session.h"
 #include "payroll/timesheet/TF_Tabel.h"
 #include "personnel/TF_Pers.h"
 #include "support/main_window_env.h"

@@ -5,8 +5,8 @@
 #include "payroll/payroll_page/payroll_page.h"
 
 #include "app/TF_Main.h"
-#include "app/registry.h"
-#include "app/session.h"
+#include "core/registry.h"
+#include "core/session.h"
 #include "data/year_view.h"
 #include "support/main_window_env.h"
 #include "taxes/esn_card/TF_Esn2.h"

@@ -2,7 +2,7 @@
 // from, the carry-over and deductions of January from December, re-reading payments, and what a
 // posting writes (the card, the social-tax row and their logs, the income registers), keeps, and
 // leaves untouched when it fails.
-#include "app/session.h"
+#include "core/session.h"
 #include "data/TDM.h"
 #include "payroll/card/salary_card_store.h"
 #include "personnel/employee_store.h"

@@ -1,7 +1,7 @@
 // The salary card window driven as a clerk drives it: amounts typed into the named fields, fields
 // left, totals and preview shown, the card saved and opened again; a failed save that keeps what
 // was typed; the closed month, the customer firm's role, Esc.
-#include "app/session.h"
+#include "core/session.h"
 #include "data/TDM.h"
 #include "payroll/card/TF_Karta.h"
 #include "personnel/employee_store.h"

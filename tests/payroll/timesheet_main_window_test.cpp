@@ -1,8 +1,8 @@
 // The timesheet from the main window, on a small demo enterprise: the working-calendar button of
 // the piece-work page and the timesheet of a demo employee opened as the personnel page opens it.
 #include "app/TF_Main.h"
-#include "app/registry.h"
-#include "app/session.h"
+#include "core/registry.h"
+#include "core/session.h"
 #include "cli/cli.h"
 #include "data/year_view.h"
 #include "payroll/timesheet/TF_Tabel.h"

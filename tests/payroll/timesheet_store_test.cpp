@@ -1,8 +1,8 @@
 // The timesheet's store against a created database: a month written and read back, the hours the
 // salary card takes, adding and deleting single entries, a closed month refusing every write,
 // and the working calendar.
-#include "app/logs.h"
-#include "app/session.h"
+#include "core/logs.h"
+#include "core/session.h"
 #include "data/TDM.h"
 #include "data/month_closing.h"
 #include "payroll/timesheet/timesheet_store.h"

@@ -1,6 +1,6 @@
 // The timesheet window on a created database, driven as the office uses it: a month filled with
 // the keyboard and read again in a new window, deleting by kind, a closed month, leaving.
-#include "app/session.h"
+#include "core/session.h"
 #include "data/month_closing.h"
 #include "payroll/timesheet/TF_Tabel.h"
 #include "payroll/timesheet/timesheet_store.h"

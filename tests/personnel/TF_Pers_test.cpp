@@ -3,8 +3,8 @@
 // adding with its log, a failed adding, correcting, and carrying a person found by number.
 #include "personnel/TF_Pers.h"
 
-#include "app/registry.h"
-#include "app/session.h"
+#include "core/registry.h"
+#include "core/session.h"
 #include "data/year_view.h"
 #include "personnel/employee_store.h"
 #include "support/test_env.h"

@@ -4,8 +4,8 @@
 #include "personnel/personnel_pages.h"
 
 #include "app/TF_Main.h"
-#include "app/registry.h"
-#include "app/session.h"
+#include "core/registry.h"
+#include "core/session.h"
 #include "cli/cli.h"
 #include "data/year_view.h"
 #include "personnel/personnel_store.h"

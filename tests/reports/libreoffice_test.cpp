@@ -2,7 +2,7 @@
 // values and dates, it converts every kind of form to PDF, and a template it saved itself (as the
 // office does after editing one) still fills. These run in CI, where LibreOffice is installed.
 #include "cli/cli.h"
-#include "data/money.h"
+#include "core/money.h"
 #include "reports/ods/document.h"
 #include "reports/pdf_export.h"
 #include "reports/template_install.h"

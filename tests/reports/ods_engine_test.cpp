@@ -2,7 +2,7 @@
 // cells, a named cell on each sheet, cells sharing a style in a repeated run, a million-row
 // tail): every operation is written, saved, and read back twice, by the engine reopening the file
 // and by an independent reader of the saved package.
-#include "data/money.h"
+#include "core/money.h"
 #include "reports/ods/document.h"
 #include "reports/ods/formula.h"
 

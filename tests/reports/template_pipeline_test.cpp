@@ -2,8 +2,8 @@
 // into the forms folder without overwriting what the office edited, a report finds them under
 // either spelling of the templates folder, and a template it cannot use is reported with the
 // users' message and logged with its path.
-#include "app/logs.h"
-#include "app/registry.h"
+#include "core/logs.h"
+#include "core/registry.h"
 #include "cli/cli.h"
 #include "reports/ods/document.h"
 #include "reports/report_template.h"

@@ -1,7 +1,7 @@
 #include "main_window_env.h"
 
-#include "app/registry.h"
-#include "app/session.h"
+#include "core/registry.h"
+#include "core/session.h"
 #include "data/year_view.h"
 
 MainWindowEnv::MainWindowEnv(Data data, int role) : role(role), m_previous(Dialogs::install(&m_dialogs)) {

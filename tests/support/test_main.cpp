@@ -1,3 +1,5 @@
+#include "program/subsystems.h"
+
 #include <QApplication>
 #include <QDir>
 
@@ -14,6 +16,7 @@ int main(int argc, char** argv) {
         qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
     }
     QApplication app(argc, argv);
+    installSubsystems(); // every main window a test builds has the program's pages
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -2,7 +2,7 @@
 // earlier months and proposed deductions, typing and leaving boxes, the deduction marker, the
 // disabled and simplified-regime months, saving with the button and with "*", a closed month,
 // a save that fails, and leaving with Esc.
-#include "app/session.h"
+#include "core/session.h"
 #include "data/TDM.h"
 #include "personnel/employee_store.h"
 #include "support/test_env.h"

@@ -2,7 +2,7 @@
 // 10 000, the sex digit, an age-group-3 row, the health-care lookup, no row at all, and the
 // one-query reading of a whole month agreeing with the lookup employee by employee.
 #include "app/browse_query.h"
-#include "app/session.h"
+#include "core/session.h"
 #include "data/TDM.h"
 #include "data/upgrade.h"
 #include "data/working_period.h"

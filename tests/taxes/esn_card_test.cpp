@@ -1,7 +1,7 @@
 // The monthly social-tax card: its bases, marker, income tax and contributions as plain rules,
 // and what it reads and writes against a created database (the month's row, the earlier months,
 // the proposed deductions, the income-tax registers, a failed save).
-#include "app/session.h"
+#include "core/session.h"
 #include "data/TDM.h"
 #include "personnel/employee_store.h"
 #include "support/test_env.h"

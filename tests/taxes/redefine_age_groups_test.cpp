@@ -1,7 +1,7 @@
 // The age-group redefinition of the working year: the question, the groups written to PERSONAL,
 // the progress window, and a failed update that stops the command.
-#include "app/logs.h"
-#include "app/session.h"
+#include "core/logs.h"
+#include "core/session.h"
 #include "data/TDM.h"
 #include "data/year_view.h"
 #include "personnel/employee_store.h"

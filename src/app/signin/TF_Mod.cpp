@@ -1,7 +1,7 @@
 #include "app/signin/TF_Mod.h"
 
-#include "app/dialogs.h"
-#include "app/session.h"
+#include "core/dialogs.h"
+#include "core/session.h"
 #include "app/enter_moves_focus.h"
 #include "app/signin/roles.h"
 

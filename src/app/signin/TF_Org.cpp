@@ -1,7 +1,7 @@
 #include "app/signin/TF_Org.h"
 
-#include "app/dialogs.h"
-#include "app/session.h"
+#include "core/dialogs.h"
+#include "core/session.h"
 #include "app/signin/employer_choice.h"
 #include "app/signin/employer_grid.h"
 #include "app/signin/employer_store.h"

@@ -1,6 +1,6 @@
 #include "app/signin/employer_choice.h"
 
-#include "app/session.h"
+#include "core/session.h"
 #include "app/signin/employer_store.h"
 #include "data/TDM.h"
 #include "data/schema.h"

@@ -1,7 +1,7 @@
 #include "app/signin/passwords.h"
 
-#include "app/dialogs.h"
-#include "app/registry.h"
+#include "core/dialogs.h"
+#include "core/registry.h"
 
 #include <QCryptographicHash>
 #include <QPasswordDigestor>

@@ -1,6 +1,6 @@
 #include "app/signin/roles.h"
 
-#include "app/registry.h"
+#include "core/registry.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db_settings.h"
+
 #include <QString>
 
 namespace Firebird {
@@ -8,10 +10,7 @@ class IAttachment;
 
 namespace fb {
 
-struct Credentials {
-    QString user = QStringLiteral("SYSDBA");
-    QString password;
-};
+using Credentials = DbCredentials;
 
 // One connection to a database. A plain path opens the file with the embedded engine (one
 // process at a time); "host:path" or "host/port:path" goes through a Firebird server.

@@ -1,9 +1,9 @@
 #include "payroll/card/TF_Karta.h"
 
-#include "app/dialogs.h"
+#include "core/dialogs.h"
 #include "app/enter_moves_focus.h"
 #include "app/money_box.h"
-#include "app/session.h"
+#include "core/session.h"
 #include "data/TDM.h"
 
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 #include "payroll/card/salary_card_opener.h"
 
 #include "app/browse_query.h"
-#include "app/dialogs.h"
+#include "core/dialogs.h"
 #include "app/page_helpers.h"
 #include "app/page_host.h"
-#include "app/session.h"
+#include "core/session.h"
 #include "payroll/card/TF_Karta.h"
 
 #include <QAbstractItemView>

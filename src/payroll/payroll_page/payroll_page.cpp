@@ -1,10 +1,10 @@
 #include "payroll/payroll_page/payroll_page.h"
 
 #include "app/browse_query.h"
-#include "app/dialogs.h"
+#include "core/dialogs.h"
 #include "app/page_helpers.h"
 #include "app/page_host.h"
-#include "app/session.h"
+#include "core/session.h"
 #include "data/TDM.h"
 #include "payroll/payroll_page/payroll_page_store.h"
 #include "taxes/contributions_store.h"

@@ -1,8 +1,8 @@
 #include "payroll/timesheet/TF_Tabel.h"
 
-#include "app/dialogs.h"
+#include "core/dialogs.h"
 #include "app/enter_moves_focus.h"
-#include "app/session.h"
+#include "core/session.h"
 #include "data/helpers/month_checks.h"
 #include "payroll/timesheet/timesheet_store.h"
 

@@ -1,8 +1,8 @@
 #include "payroll/timesheet/timesheet_hooks.h"
 
-#include "app/dialogs.h"
+#include "core/dialogs.h"
 #include "app/page_host.h"
-#include "app/session.h"
+#include "core/session.h"
 #include "payroll/timesheet/TF_Tabel.h"
 #include "payroll/timesheet/working_calendar.h"
 
@@ -23,6 +23,7 @@ void openTimesheet(PageHost& host, int idn) {
 }
 
 void attachTimesheetButton(PageHost& host) {
+    host.registerWindow(QStringLiteral("Табель"), [&host](int idn) { openTimesheet(host, idn); });
     QWidget* page = host.page(QStringLiteral("Сдельщики"));
     if (!page || page->findChild<QToolButton*>(QStringLiteral("SpeedButton_Calend")))
         return;

@@ -1,6 +1,6 @@
 #include "payroll/timesheet/working_calendar.h"
 
-#include "app/dialogs.h"
+#include "core/dialogs.h"
 #include "data/TDM.h"
 #include "payroll/timesheet/timesheet.h"
 #include "payroll/timesheet/timesheet_store.h"

@@ -1,7 +1,7 @@
 // Cell and Range: values, formulas, merges, frames and copies on one sheet.
 #include "reports/ods/document.h"
 
-#include "data/money.h"
+#include "core/money.h"
 #include "reports/ods/document_data.h"
 #include "reports/ods/formula.h"
 #include "reports/ods/text.h"

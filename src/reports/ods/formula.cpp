@@ -1,6 +1,6 @@
 #include "reports/ods/formula.h"
 
-#include "data/helpers/text.h"
+#include "core/text.h"
 
 namespace ods::formula {
 

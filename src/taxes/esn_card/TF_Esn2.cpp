@@ -1,9 +1,9 @@
 #include "taxes/esn_card/TF_Esn2.h"
 
-#include "app/dialogs.h"
+#include "core/dialogs.h"
 #include "app/enter_moves_focus.h"
 #include "app/money_box.h"
-#include "app/session.h"
+#include "core/session.h"
 #include "data/TDM.h"
 
 #include <QFocusEvent>

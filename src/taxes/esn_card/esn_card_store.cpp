@@ -2,7 +2,7 @@
 
 #include "data/TDM.h"
 #include "data/helpers/month_checks.h"
-#include "payroll/income_tax_store.h"
+#include "taxes/income_tax_store.h"
 
 namespace esn {
 

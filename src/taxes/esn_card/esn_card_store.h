@@ -1,6 +1,6 @@
 #pragma once
 
-#include "payroll/income_tax.h"
+#include "taxes/income_tax.h"
 #include "taxes/esn_card/esn_card.h"
 #include "taxes/esn_month_store.h"
 

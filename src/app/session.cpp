@@ -1,6 +1,0 @@
-#include "app/session.h"
-
-Session& session() {
-    static Session instance;
-    return instance;
-}

@@ -1,0 +1,96 @@
+#include "cli/setup_command.h"
+
+#include "cli/cli_args.h"
+#include "core/db_settings.h"
+#include "core/registry.h"
+#include "core/settings_defaults.h"
+#include "data/fb/db_error.h"
+#include "data/schema.h"
+#include "reports/template_install.h"
+#include "reports/template_paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <functional>
+
+namespace {
+
+bool createOne(const QString& kind, const QString& path, QTextStream& out, QTextStream& err,
+               const std::function<void(const QString&, const fb::Credentials&)>& create) {
+    try {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        create(path, dbCredentials());
+        out << "created " << kind << " database " << path << "\n";
+        return true;
+    } catch (const fb::DbError& e) {
+        err << "veltron-cli: cannot create " << kind << " database " << path << ": " << e.message() << "\n";
+    } catch (const std::exception& e) {
+        err << "veltron-cli: cannot create " << kind << " database: " << e.what() << "\n";
+    }
+    return false;
+}
+
+} // namespace
+
+int createDbCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
+    QString mainPath = args.text(QStringLiteral("--main"));
+    QString kladrPath = args.text(QStringLiteral("--kladr"));
+    if (!args.has(QStringLiteral("--main")) && !args.has(QStringLiteral("--kladr"))) {
+        mainPath = configuredMainPath();
+        kladrPath = configuredKladrPath();
+    }
+    bool ok = true;
+    if (!mainPath.isEmpty())
+        ok = createOne(QStringLiteral("main"), mainPath, out, err, schema::createMainDatabase) && ok;
+    if (!kladrPath.isEmpty())
+        ok = createOne(QStringLiteral("classifier"), kladrPath, out, err, schema::createKladrDatabase) && ok;
+    return ok ? 0 : 1;
+}
+
+namespace {
+
+// The templates the build packed, copied into the forms folder; templates the office edited stay.
+bool installForms(QTextStream& out, QTextStream& err) {
+    const QString formsDir = configuredFormsDir();
+    const QString shipped = shippedTemplatesDir();
+    if (shipped.isEmpty()) {
+        err << "veltron-cli: setup: the program's spreadsheet templates were not found (looked in forms/ beside "
+               "and above the program's folder); forms cannot be printed until they are in "
+            << formsDir << "\n";
+        return false;
+    }
+    const TemplateInstall result = installTemplates(shipped, formsDir);
+    for (const QString& name : result.added)
+        out << "installed template " << formsDir << name << "\n";
+    for (const QString& name : result.updated)
+        out << "updated template " << formsDir << name << "\n";
+    for (const QString& name : result.kept)
+        out << "kept the office's own version of template " << formsDir << name << "\n";
+    for (const QString& problem : result.failed)
+        err << "veltron-cli: setup: cannot install template " << problem << "\n";
+    return result.failed.isEmpty();
+}
+
+} // namespace
+
+int setupCommand(const CliArgs&, QTextStream& out, QTextStream& err) {
+    Registry registry;
+    if (!registry.keyExists(reg::Common)) {
+        try {
+            writeRegistryDefaults(registry);
+            out << "wrote default settings to " << registry.file() << "\n";
+        } catch (const std::exception& e) {
+            err << "veltron-cli: " << e.what() << "\n";
+            return 1;
+        }
+    }
+    bool ok = true;
+    const QString mainPath = configuredMainPath();
+    const QString kladrPath = configuredKladrPath();
+    if (!QFileInfo::exists(mainPath))
+        ok = createOne(QStringLiteral("main"), mainPath, out, err, schema::createMainDatabase) && ok;
+    if (!QFileInfo::exists(kladrPath))
+        ok = createOne(QStringLiteral("classifier"), kladrPath, out, err, schema::createKladrDatabase) && ok;
+    return installForms(out, err) && ok ? 0 : 1;
+}

@@ -1,0 +1,19 @@
+#include "program/subsystems.h"
+
+#include "app/page_host.h"
+#include "payroll/card/salary_card_opener.h"
+#include "payroll/payroll_page/payroll_page.h"
+#include "payroll/timesheet/timesheet_hooks.h"
+#include "personnel/personnel_pages.h"
+#include "taxes/redefine_age_groups.h"
+
+void installSubsystems() {
+    // A fixed order, so that the buttons of a page always stand in the same places.
+    PageHost::setAttachments({
+        attachTimesheetButton,
+        attachPersonnelPages,
+        attachPayrollPage,
+        attachSalaryCardOpener,
+        attachAgeGroupCommand,
+    });
+}
