@@ -1,7 +1,8 @@
 #include "scripted_dialogs.h"
 
-bool ScriptedDialogs::confirm(const QString& text, const QString&) {
+bool ScriptedDialogs::confirm(const QString& text, const QString& caption) {
     questions << text;
+    asked.push_back({caption, text, {}});
     if (confirmAnswers.empty())
         return false;
     const bool answer = confirmAnswers.front();
@@ -9,8 +10,9 @@ bool ScriptedDialogs::confirm(const QString& text, const QString&) {
     return answer;
 }
 
-std::optional<QString> ScriptedDialogs::input(const QString&, const QString& prompt, const QString&) {
+std::optional<QString> ScriptedDialogs::input(const QString& caption, const QString& prompt, const QString& value) {
     questions << prompt;
+    asked.push_back({caption, prompt, value});
     if (inputAnswers.empty())
         return std::nullopt;
     auto answer = inputAnswers.front();
@@ -18,8 +20,9 @@ std::optional<QString> ScriptedDialogs::input(const QString&, const QString& pro
     return answer;
 }
 
-QString ScriptedDialogs::openFile(const QString& caption, const QString&, const QString&) {
+QString ScriptedDialogs::openFile(const QString& caption, const QString& directory, const QString&) {
     questions << caption;
+    asked.push_back({caption, {}, directory});
     if (fileAnswers.empty())
         return {};
     const QString answer = fileAnswers.front();
