@@ -11,8 +11,12 @@ CliArgs::CliArgs(const QStringList& args, const QStringList& allowedOptions, boo
         }
         if (!allowedOptions.contains(arg))
             throw UsageError(QStringLiteral("unknown option: %1").arg(arg));
-        if (i + 1 >= args.size())
+        // An empty value would silently mean "not given" to most verbs, and a second value would
+        // silently win over the first: both are mistakes of the command line.
+        if (i + 1 >= args.size() || args.at(i + 1).trimmed().isEmpty())
             throw UsageError(QStringLiteral("option %1 needs a value").arg(arg));
+        if (m_values.count(arg))
+            throw UsageError(QStringLiteral("option %1 is given twice").arg(arg));
         m_values[arg] = args.at(++i);
     }
 }

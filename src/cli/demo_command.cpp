@@ -6,6 +6,7 @@
 #include "demo/enterprise_writer.h"
 #include "demo/monthly_cards.h"
 #include "core/db_settings.h"
+#include "core/registry.h"
 #include "data/TDM.h"
 #include "data/fb/db_error.h"
 
@@ -27,6 +28,20 @@ void printSummary(QTextStream& out, const DemoOptions& options, const synth::Wri
     out << "  production rows:   " << c.productionRows << "\n";
     out << "  salary cards:      " << cards << "\n";
     out << "  seed " << options.seed << ", " << QString::number(double(ms) / 1000, 'f', 1) << " s\n";
+}
+
+// The program opens on the working year of the settings; a demo in the database the program
+// opens is only seen if that year is the demo's.
+void useDemoYear(const DemoOptions& options, QTextStream& out, QTextStream& err) {
+    if (QFileInfo(options.mainPath) != QFileInfo(configuredMainPath()))
+        return;
+    try {
+        Registry().write(reg::Common, QStringLiteral("CurrentYear"), QString::number(options.year));
+        out << "  working year:      " << options.year << " (the program opens on it)\n";
+    } catch (const std::exception& e) {
+        // The data is written; only the convenience is lost.
+        err << "veltron-cli: demo: the working year stays as it was: " << e.what() << "\n";
+    }
 }
 
 } // namespace
@@ -57,6 +72,7 @@ int runDemo(const DemoOptions& options, QTextStream& out, QTextStream& err) {
         const synth::WriteCounts counts = synth::writeEnterprise(dm, enterprise);
         const int cards = synth::postMonthlyCards(dm, options.year);
         printSummary(out, options, counts, cards, timer.elapsed());
+        useDemoYear(options, out, err);
         return 0;
     } catch (const fb::DbError& e) {
         err << "veltron-cli: demo failed: " << e.message() << "\n";

@@ -128,47 +128,45 @@ int articleGroup(UnitOfWork& u) {
     return idn;
 }
 
-Keys writeReference(TDM& dm, const Enterprise& e, const WorkCalendar& calendar) {
+Keys writeReference(UnitOfWork& u, const Enterprise& e, const WorkCalendar& calendar) {
     Keys keys;
-    dm.runUnitOrThrow([&](UnitOfWork& u) {
-        for (const Brigade& b : e.brigades) {
-            const int idn = u.nextKey(QStringLiteral("SPR_BRIG"));
-            // Brigades are numbered per employer.
-            const fb::Value last =
-                u.scalar(QStringLiteral("select max(nomer) from spr_brig where rabotodat = ?"), {b.employer});
-            const int nomer = int(last.toInt()) + 1;
-            u.exec(QStringLiteral("insert into spr_brig(idn, nomer, naim, rabotodat) values(?, ?, ?, ?)"),
-                   {idn, nomer, b.name, b.employer});
-            keys.brigades.push_back(idn);
-        }
-        std::vector<int> operations;
-        for (const QString& name : e.operations)
-            operations.push_back(
-                namedRow(u, QStringLiteral("SPR_ARTIKUL_OPERACIA"), name, QStringLiteral("rab"), 1));
-        const int bonus = bonusGroup(u);
-        const int group = articleGroup(u);
-        for (const Article& a : e.articles) {
-            const int idn = u.nextKey(QStringLiteral("SPR_ARTIKUL"));
-            // BRIGADA 1 is the rate brigade the production card looks articles up by in periods
-            // up to February 2009; later periods go by the article group.
-            u.exec(QStringLiteral(
-                       "insert into spr_artikul(idn, naim, norma, rasc, rasc2, brigada, data2, data_start, "
-                       "data_end, parent, tp, operacia, idn_naim) values(?, ?, ?, ?, 0, 1, 200902, ?, ?, ?, "
-                       "?, ?, ?)"),
-                   {idn, a.product, a.norm, a.rate, QDate(e.year, 1, 1), QDate(2030, 12, 31), group, bonus,
-                    operations.at(size_t(a.operation)),
-                    namedRow(u, QStringLiteral("SPR_ARTIKUL_NAIM"), a.product)});
-            keys.articles.push_back(idn);
-        }
-        // Months the calendar lacks get the generator's count of working days.
-        const QString known = QStringLiteral("select count(*) from spr_rab_calend where god = ? and mes = ?");
-        for (int month = 1; month <= 12; ++month) {
-            if (u.scalar(known, {e.year, month}).toInt() > 0)
-                continue;
-            u.exec(QStringLiteral("insert into spr_rab_calend(god, mes, rabday) values(?, ?, ?)"),
-                   {e.year, month, int(calendar.days[size_t(month - 1)].size())});
-        }
-    });
+    for (const Brigade& b : e.brigades) {
+        const int idn = u.nextKey(QStringLiteral("SPR_BRIG"));
+        // Brigades are numbered per employer.
+        const fb::Value last =
+            u.scalar(QStringLiteral("select max(nomer) from spr_brig where rabotodat = ?"), {b.employer});
+        const int nomer = int(last.toInt()) + 1;
+        u.exec(QStringLiteral("insert into spr_brig(idn, nomer, naim, rabotodat) values(?, ?, ?, ?)"),
+               {idn, nomer, b.name, b.employer});
+        keys.brigades.push_back(idn);
+    }
+    std::vector<int> operations;
+    for (const QString& name : e.operations)
+        operations.push_back(
+            namedRow(u, QStringLiteral("SPR_ARTIKUL_OPERACIA"), name, QStringLiteral("rab"), 1));
+    const int bonus = bonusGroup(u);
+    const int group = articleGroup(u);
+    for (const Article& a : e.articles) {
+        const int idn = u.nextKey(QStringLiteral("SPR_ARTIKUL"));
+        // BRIGADA 1 is the rate brigade the production card looks articles up by in periods
+        // up to February 2009; later periods go by the article group.
+        u.exec(QStringLiteral(
+                   "insert into spr_artikul(idn, naim, norma, rasc, rasc2, brigada, data2, data_start, "
+                   "data_end, parent, tp, operacia, idn_naim) values(?, ?, ?, ?, 0, 1, 200902, ?, ?, ?, "
+                   "?, ?, ?)"),
+               {idn, a.product, a.norm, a.rate, QDate(e.year, 1, 1), QDate(2030, 12, 31), group, bonus,
+                operations.at(size_t(a.operation)),
+                namedRow(u, QStringLiteral("SPR_ARTIKUL_NAIM"), a.product)});
+        keys.articles.push_back(idn);
+    }
+    // Months the calendar lacks get the generator's count of working days.
+    const QString known = QStringLiteral("select count(*) from spr_rab_calend where god = ? and mes = ?");
+    for (int month = 1; month <= 12; ++month) {
+        if (u.scalar(known, {e.year, month}).toInt() > 0)
+            continue;
+        u.exec(QStringLiteral("insert into spr_rab_calend(god, mes, rabday) values(?, ?, ?)"),
+               {e.year, month, int(calendar.days[size_t(month - 1)].size())});
+    }
     return keys;
 }
 
@@ -206,9 +204,7 @@ WriteCounts writeEnterprise(TDM& dm, const Enterprise& e, const std::function<vo
     counts.employersAdded = writeEmployers(dm, e);
     for (int employer = 1; employer <= 3; ++employer)
         prepareEmployeeTables(dm, e.year, employer);
-    const Keys keys = writeReference(dm, e, calendar);
-    counts.brigades = int(keys.brigades.size());
-    counts.articles = int(keys.articles.size());
+    Keys keys;
 
     const QString sdelnoInsert = productionInsert();
     // Several workers share a unit of work: a commit waits for the disk, and one per worker
@@ -218,6 +214,11 @@ WriteCounts writeEnterprise(TDM& dm, const Enterprise& e, const std::function<vo
         const size_t end = std::min(e.workers.size(), first + kWorkersPerUnit);
         WriteCounts batch;
         dm.runUnitOrThrow([&](UnitOfWork& u) {
+            // Brigades and articles commit with the first employees: a run stopped before them
+            // leaves no reference rows that the next run would add a second time, and a run
+            // stopped after them leaves employees, which the demo command refuses to add to.
+            if (first == 0)
+                keys = writeReference(u, e, calendar);
             timesheet::MonthWriter timesheets(u, dm);
             for (size_t i = first; i < end; ++i) {
                 const Worker& w = e.workers[i];
@@ -247,6 +248,8 @@ WriteCounts writeEnterprise(TDM& dm, const Enterprise& e, const std::function<vo
         if (progress)
             progress(int(end));
     }
+    counts.brigades = int(keys.brigades.size());
+    counts.articles = int(keys.articles.size());
     return counts;
 }
 

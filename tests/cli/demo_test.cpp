@@ -2,7 +2,9 @@
 // of the program relies on (check digits, age groups, totals of the production cards), and the
 // command refuses what it cannot do.
 #include "demo/enterprise.h"
-#include "cli/cli.h"
+#include "cli_run.h"
+#include "core/db_settings.h"
+#include "core/registry.h"
 #include "personnel/check_digits.h"
 #include "support/test_env.h"
 
@@ -11,20 +13,6 @@
 #include <memory>
 
 namespace {
-
-struct CliRun {
-    int code;
-    QString out, err;
-};
-
-CliRun runCliWith(const QStringList& args) {
-    CliRun run;
-    QTextStream out(&run.out), err(&run.err);
-    run.code = runCli(args, out, err);
-    out.flush();
-    err.flush();
-    return run;
-}
 
 constexpr int kEmployees = 90;
 
@@ -199,6 +187,9 @@ TEST(DemoCommand, ReportsWhatItCannotDo) {
          QStringLiteral("-1")},
         {QStringLiteral("demo"), QStringLiteral("--employees"), QStringLiteral("5"), QStringLiteral("--size"),
          QStringLiteral("2")},
+        {QStringLiteral("demo"), QStringLiteral("--employees"), QString()},
+        {QStringLiteral("demo"), QStringLiteral("--employees"), QStringLiteral("5"), QStringLiteral("--employees"),
+         QStringLiteral("6")},
     };
     for (const QStringList& args : badArguments) {
         SCOPED_TRACE(args.join(u' ').toStdString());
@@ -206,6 +197,71 @@ TEST(DemoCommand, ReportsWhatItCannotDo) {
         EXPECT_EQ(bad.code, 2);
         EXPECT_TRUE(bad.err.contains(QStringLiteral("Usage:")));
     }
+}
+
+// A run that stops in its first unit of employees leaves no brigades or articles behind, so the
+// next run does not add them a second time.
+TEST(DemoCommand, ARunStoppedBeforeTheEmployeesLeavesNoReferenceRows) {
+    TempHome home;
+    ScriptedDialogs dialogs;
+    Dialogs* previous = Dialogs::install(&dialogs);
+    const QString stopped = freshMainDatabase(home.file(QStringLiteral("stopped.fdb")));
+    const QString clean = freshMainDatabase(home.file(QStringLiteral("clean.fdb")));
+    const QStringList demo = {QStringLiteral("demo"), QStringLiteral("--employees"), QStringLiteral("8"),
+                              QStringLiteral("--main")};
+    const auto reference = [](const QString& path) {
+        TDM dm;
+        dm.openMain(path, testCredentials());
+        return std::pair(dm.Temp.scalar(QStringLiteral("select count(*) from spr_brig")).toInt(),
+                         dm.Temp.scalar(QStringLiteral("select count(*) from spr_artikul")).toInt());
+    };
+    const auto before = reference(stopped);
+    {
+        TDM dm;
+        dm.openMain(stopped, testCredentials());
+        ASSERT_TRUE(dm.runUnit([](UnitOfWork& u) { u.exec(QStringLiteral("create exception e_stop \"stop\"")); }));
+        ASSERT_TRUE(dm.runUnit([](UnitOfWork& u) {
+            u.exec(QStringLiteral("create trigger t_stop for personal before insert as begin exception e_stop; end"));
+        }));
+    }
+    EXPECT_EQ(runCliWith(demo + QStringList{stopped}).code, 1);
+    EXPECT_EQ(reference(stopped), before);
+    {
+        TDM dm;
+        dm.openMain(stopped, testCredentials());
+        ASSERT_TRUE(dm.runUnit([](UnitOfWork& u) { u.exec(QStringLiteral("drop trigger t_stop")); }));
+    }
+    ASSERT_EQ(runCliWith(demo + QStringList{stopped}).code, 0);
+    ASSERT_EQ(runCliWith(demo + QStringList{clean}).code, 0);
+    EXPECT_EQ(reference(stopped), reference(clean));
+    Dialogs::install(previous);
+}
+
+// The program opens on the settings' working year: a demo in the database it opens makes its year
+// the working year; a demo elsewhere leaves the settings alone.
+TEST(DemoCommand, TheDemoOfTheProgramsDatabaseSetsTheWorkingYear) {
+    TempHome home;
+    ScriptedDialogs dialogs;
+    Dialogs* previous = Dialogs::install(&dialogs);
+    Registry registry;
+    writeRegistryDefaults(registry);
+    const QString configured = freshMainDatabase(configuredMainPath());
+    const QString other = freshMainDatabase(home.file(QStringLiteral("other.fdb")));
+    const auto year = [&] { return registry.readString(reg::Common, QStringLiteral("CurrentYear")); };
+    const QString initial = year();
+
+    ASSERT_EQ(runCliWith({QStringLiteral("demo"), QStringLiteral("--employees"), QStringLiteral("3"),
+                          QStringLiteral("--year"), QStringLiteral("2010"), QStringLiteral("--main"), other})
+                  .code,
+              0);
+    EXPECT_EQ(year(), initial);
+    ASSERT_EQ(runCliWith({QStringLiteral("demo"), QStringLiteral("--employees"), QStringLiteral("3"),
+                          QStringLiteral("--year"), QStringLiteral("2010")})
+                  .code,
+              0);
+    EXPECT_EQ(year(), QStringLiteral("2010"));
+    EXPECT_NE(initial, QStringLiteral("2010"));
+    Dialogs::install(previous);
 }
 
 } // namespace
