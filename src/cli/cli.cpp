@@ -24,10 +24,12 @@ struct Verb {
 
 const std::vector<Verb>& verbs() {
     static const std::vector<Verb> table = {
-        {QStringLiteral("setup"), {},
+        {QStringLiteral("setup"), QStringLiteral("[--demo N]"),
          QStringLiteral("write the default settings, create the databases at their configured paths when "
-                        "they are missing, and put the spreadsheet templates into the forms folder"),
-         {}, false, setupCommand},
+                        "they are missing, put the spreadsheet templates into the forms folder and the "
+                        "program into the desktop's menu; --demo fills a main database it created with a "
+                        "synthetic enterprise of N employees and makes its year the working year"),
+         {QStringLiteral("--demo")}, false, setupCommand},
         {QStringLiteral("create-db"), QStringLiteral("[--main PATH] [--kladr PATH]"),
          QStringLiteral("create new databases (both at the configured paths when no path is given); never "
                         "overwrites a file"),

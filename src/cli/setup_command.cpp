@@ -1,6 +1,8 @@
 #include "cli/setup_command.h"
 
 #include "cli/cli_args.h"
+#include "cli/demo_command.h"
+#include "cli/desktop_entry.h"
 #include "core/db_settings.h"
 #include "core/registry.h"
 #include "core/settings_defaults.h"
@@ -9,6 +11,7 @@
 #include "reports/template_install.h"
 #include "reports/template_paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -72,9 +75,28 @@ bool installForms(QTextStream& out, QTextStream& err) {
     return result.failed.isEmpty();
 }
 
+// The menu entry points at the program beside this tool; a tool run from elsewhere (tests, a
+// copied binary) has no program to point at and leaves the menu alone.
+bool installMenuEntry(QTextStream& out, QTextStream& err) {
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/veltron");
+    if (!QFileInfo(program).isExecutable()) {
+        out << "no program beside veltron-cli (" << program << "): the desktop menu entry is left as it is\n";
+        return true;
+    }
+    const DesktopEntryResult entry = installDesktopEntry(program);
+    if (!entry.error.isEmpty()) {
+        err << "veltron-cli: setup: " << entry.error << "\n";
+        return false;
+    }
+    out << "desktop menu entry " << entry.entryPath << "\n";
+    return true;
+}
+
 } // namespace
 
-int setupCommand(const CliArgs&, QTextStream& out, QTextStream& err) {
+int setupCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
+    const int demoEmployees =
+        args.number(QStringLiteral("--demo"), 1, 100000, 0, QStringLiteral("--demo takes a number of employees"));
     Registry registry;
     if (!registry.keyExists(reg::Common)) {
         try {
@@ -88,9 +110,19 @@ int setupCommand(const CliArgs&, QTextStream& out, QTextStream& err) {
     bool ok = true;
     const QString mainPath = configuredMainPath();
     const QString kladrPath = configuredKladrPath();
+    bool createdMain = false;
     if (!QFileInfo::exists(mainPath))
-        ok = createOne(QStringLiteral("main"), mainPath, out, err, schema::createMainDatabase) && ok;
+        createdMain = ok = createOne(QStringLiteral("main"), mainPath, out, err, schema::createMainDatabase);
     if (!QFileInfo::exists(kladrPath))
         ok = createOne(QStringLiteral("classifier"), kladrPath, out, err, schema::createKladrDatabase) && ok;
-    return installForms(out, err) && ok ? 0 : 1;
+    ok = installForms(out, err) && ok;
+    ok = installMenuEntry(out, err) && ok;
+    // Only a database this run created gets the demo: an office's data is never mixed with it.
+    if (createdMain && demoEmployees > 0) {
+        DemoOptions demo;
+        demo.mainPath = mainPath;
+        demo.employees = demoEmployees;
+        ok = runDemo(demo, out, err) == 0 && ok;
+    }
+    return ok ? 0 : 1;
 }
