@@ -3,10 +3,14 @@
 #include "app/start_args.h"
 #include "app/signin/TF_Mod.h"
 #include "app/signin/TF_Org.h"
+#include "app/program_icon.h"
 #include "app/widget_dialogs.h"
+#include "program/qt_translations.h"
 #include "program/subsystems.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 
 #include <cstdio>
 
@@ -52,6 +56,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("\"ВЕЛТРОН\""));
     QApplication::setApplicationVersion(QStringLiteral(VELTRON_VERSION));
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(programIcon(128))));
+    installQtTranslations();
 
     static WidgetDialogs dialogs;
     Dialogs::install(&dialogs);
