@@ -13,9 +13,10 @@
 
 #include <stdexcept>
 
-// This header's folder, tests/reports, whichever test program includes it.
+// tests/reports, whichever test program includes this header. (Not __FILE__: a compiler cache
+// may compile with relative paths.)
 inline QString reportsTestData(const QString& name) {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + u'/' + name;
+    return QStringLiteral(VELTRON_TESTS_DIR "/reports/") + name;
 }
 
 // Packs tests/reports/data/<name>.fods into <dir>/<name>.ods and returns that path.
