@@ -487,8 +487,8 @@ void TF_Pers::add() {
     p.typeNalog = cardAgeGroup(p.pol, p.dateRoj, true).group;
     try {
         prepareEmployeeTables(m_dm, s.year(), s.CurrOrg);
-    } catch (const std::exception&) {
-        Dialogs::current().message(kAddFailed);
+    } catch (const std::exception& e) {
+        reportFailure(kAddFailed, e);
         return;
     }
     int idn = 0;
@@ -539,8 +539,8 @@ void TF_Pers::carry(int idn) {
     flags.ijdiv = p.ijdiv;
     try {
         prepareEmployeeTables(m_dm, s.year(), s.CurrOrg);
-    } catch (const std::exception&) {
-        Dialogs::current().message(kCarryFailed);
+    } catch (const std::exception& e) {
+        reportFailure(kCarryFailed, e);
         return;
     }
     QStringList steps;
