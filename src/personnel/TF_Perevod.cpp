@@ -1,11 +1,11 @@
 #include "personnel/TF_Perevod.h"
 
-#include "core/dialogs.h"
 #include "app/enter_moves_focus.h"
 #include "core/session.h"
 #include "app/signin/employer_store.h"
 #include "data/TDM.h"
 #include "personnel/employee_card.h"
+#include "personnel/failure_report.h"
 #include "personnel/transfer_store.h"
 
 #include <QCheckBox>
@@ -76,7 +76,7 @@ void TF_Perevod::activate() {
     try {
         m_org->addItems(employerShortNames(m_dm));
     } catch (const std::exception& e) {
-        Dialogs::current().message(QString::fromUtf8(e.what()));
+        reportFailure(QStringLiteral("Не удалось прочитать список работодателей."), e);
     }
     if (m_org->count() > 0)
         chooseEmployer(1);
@@ -94,7 +94,7 @@ void TF_Perevod::chooseEmployer(int number) {
     try {
         months = worksInMonths(m_dm, m_idn, session().year(), number);
     } catch (const std::exception& e) {
-        Dialogs::current().message(QString::fromUtf8(e.what()));
+        reportFailure(QStringLiteral("Не удалось прочитать месяцы работы у работодателя."), e);
     }
     for (int m = 1; m <= 12; ++m)
         m_months[size_t(m - 1)]->setChecked(monthFlagged(months, m));

@@ -1,16 +1,17 @@
 #include "personnel/TF_Pers.h"
 
-#include "core/dialogs.h"
+#include "app/date_box.h"
 #include "app/enter_moves_focus.h"
+#include "core/dialogs.h"
 #include "core/logs.h"
 #include "core/session.h"
 #include "data/TDM.h"
 #include "personnel/employee_card.h"
+#include "personnel/failure_report.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -31,23 +32,20 @@ const QString kAddFailed =
     QStringLiteral("Не получилось добавить новое лицо. Ошибка в SQL-выражении, либо недоступен сервер.");
 const QString kCarryFailed = QStringLiteral(
     "Не получилось перенести работника в текущий период. Совершен откат. Ошибка записана в лог.");
+const QString kCorrectFailed = QStringLiteral(
+    "Не получилось сохранить изменения персональных данных. Совершен откат. Ошибка записана в лог.");
 const QString kWho = QStringLiteral("Admin");
+const QString kAgeGroupUnknown = QStringLiteral("Не определился тип плательщика ЕСН по возрасту! Исправьте!");
 
 const char* const kMonths[12] = {"январь", "февраль", "март",     "апрель",  "май",    "июнь",
                                  "июль",   "август",  "сентябрь", "октябрь", "ноябрь", "декабрь"};
 const char* const kShortMonths[12] = {"янв", "фев", "мар", "апр", "май", "июн",
                                       "июл", "авг", "сен", "окт", "ноя", "дек"};
 
-// The "no date" state of the contract date: the earliest date the picker allows, shown blank.
-const QDate kNoDate(1900, 1, 1);
-
-QDateEdit* dateEdit(QWidget* owner, const QString& name) {
-    auto* edit = new QDateEdit(owner);
-    edit->setObjectName(name);
-    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    edit->setCalendarPopup(true);
-    edit->setMinimumDate(kNoDate);
-    return edit;
+DateBox* dateBox(QWidget* owner, const QString& name) {
+    auto* box = new DateBox(owner);
+    box->setObjectName(name);
+    return box;
 }
 
 QLineEdit* lineEdit(QWidget* owner, const QString& name, int maxLength) {
@@ -86,7 +84,7 @@ void TF_Pers::build() {
     m_fam = lineEdit(this, QStringLiteral("Fam"), 40);
     m_ima = lineEdit(this, QStringLiteral("Ima"), 40);
     m_otch = lineEdit(this, QStringLiteral("Otch"), 40);
-    m_dateRoj = dateEdit(this, QStringLiteral("Date_Roj"));
+    m_dateRoj = dateBox(this, QStringLiteral("Date_Roj"));
     m_pol = new QComboBox(this);
     m_pol->setObjectName(QStringLiteral("POL"));
     m_pol->addItems({QStringLiteral("М"), QStringLiteral("Ж")});
@@ -102,8 +100,7 @@ void TF_Pers::build() {
     m_dogVip->setEditable(true);
     m_dogVip->addItems({QStringLiteral("ПРОЧЕЕ"), QStringLiteral("АВАНС")});
     m_dogVip->lineEdit()->setMaxLength(6);
-    m_dogDate = dateEdit(this, QStringLiteral("E_Dog_Date"));
-    m_dogDate->setSpecialValueText(QStringLiteral(" "));
+    m_dogDate = dateBox(this, QStringLiteral("E_Dog_Date"));
 
     auto* person = new QGridLayout;
     for (int column = 0; column < 3; ++column)
@@ -233,7 +230,7 @@ void TF_Pers::activate() {
             m_newIdn = int(m_dm.Temp.scalar(QStringLiteral("select max(idn) from personal")).toInt()) + 1;
             m_dm.Temp.close();
         } catch (const fb::DbError& e) {
-            Dialogs::current().message(e.message());
+            reportFailure(QStringLiteral("Не удалось определить номер нового работника."), e);
         }
         setWindowTitle(kCaption + QStringLiteral(".   новый идн.=") + QString::number(m_newIdn));
         m_save->setText(QStringLiteral("Добавить работника"));
@@ -243,7 +240,7 @@ void TF_Pers::activate() {
             if (const std::optional<NewEmployee> person = loadEmployee(m_dm, m_idn, s.year()))
                 fill(*person);
         } catch (const fb::DbError& e) {
-            Dialogs::current().message(e.message());
+            reportFailure(QStringLiteral("Не удалось прочитать данные работника."), e);
         }
         m_save->setText(QStringLiteral("Сохранить изменения"));
     }
@@ -254,14 +251,15 @@ void TF_Pers::fill(const NewEmployee& p) {
     m_fam->setText(p.fam);
     m_ima->setText(p.ima);
     m_otch->setText(p.otch);
-    m_dateRoj->setDate(p.dateRoj.isValid() ? p.dateRoj : kNoDate);
+    // A birth date the database does not hold shows empty: saving then asks for one.
+    m_dateRoj->setDate(p.dateRoj);
     m_pol->setCurrentText(p.pol == u"Ж" ? QStringLiteral("Ж") : QStringLiteral("М"));
     // "N" stands for a number not known yet.
     m_pfr->setText(p.strNomer == u"N" ? QString() : p.strNomer);
     m_inn->setText(p.inn == u"N" ? QString() : p.inn);
     m_dogNom->setText(p.dogNom);
     m_dogVip->setEditText(p.dogVip);
-    m_dogDate->setDate(p.dogDate.isValid() ? p.dogDate : kNoDate);
+    m_dogDate->setDate(p.dogDate);
     for (int m = 1; m <= 12; ++m) {
         m_invalid[size_t(m - 1)]->setChecked(monthFlagged(p.isInvalid, m));
         m_uprNalog[size_t(m - 1)]->setChecked(monthFlagged(p.uprNalog, m));
@@ -289,7 +287,7 @@ NewEmployee TF_Pers::fields() const {
     p.strNomer = typedInsuranceNumber().trimmed();
     p.dogNom = m_dogNom->text().trimmed();
     p.dogVip = m_dogVip->currentText().trimmed();
-    p.dogDate = m_dogDate->date() == kNoDate ? QDate() : m_dogDate->date();
+    p.dogDate = m_dogDate->date();
     std::array<bool, 12> invalid{}, upr{};
     p.ijdiv.clear();
     for (size_t m = 0; m < 12; ++m) {
@@ -320,9 +318,11 @@ bool TF_Pers::eventFilter(QObject* watched, QEvent* event) {
         return false;
     if (watched == m_otch)
         leavePatronymic();
-    else if (watched == m_dateRoj)
-        leaveBirthDate();
-    else if (watched == m_pfr)
+    else if (watched == m_dateRoj) {
+        // Text that is no date is the box's own to tell; an empty one is asked for when saving.
+        if (m_dateRoj->typed().kind == TypedDate::Kind::Date)
+            leaveBirthDate();
+    } else if (watched == m_pfr)
         leaveInsuranceNumber();
     else if (watched == m_inn)
         leaveInn();
@@ -454,12 +454,19 @@ bool TF_Pers::validate() {
         failed = m_ima;
     if (m_otch->text().trimmed().isEmpty())
         failed = m_otch;
-    if (!m_dateRoj->date().isValid())
+    // The birth date decides the age group and so the contribution rates: none is never guessed.
+    if (!m_dateRoj->checkTyped()) {
         failed = m_dateRoj;
+    } else if (!m_dateRoj->date().isValid()) {
+        Dialogs::current().message(kAgeGroupUnknown);
+        failed = m_dateRoj;
+    }
     if (!threeDigits(typedInsuranceNumber())) {
         Dialogs::current().message(QStringLiteral("Необходимо ввести регистрационный номер ПФР"));
         failed = m_pfr;
     }
+    if (!m_dogDate->checkTyped())
+        failed = m_dogDate;
     if (failed)
         moveFocus(failed);
     return failed == nullptr;
@@ -480,8 +487,8 @@ void TF_Pers::add() {
     p.typeNalog = cardAgeGroup(p.pol, p.dateRoj, true).group;
     try {
         prepareEmployeeTables(m_dm, s.year(), s.CurrOrg);
-    } catch (const std::exception&) {
-        Dialogs::current().message(kAddFailed);
+    } catch (const std::exception& e) {
+        reportFailure(kAddFailed, e);
         return;
     }
     int idn = 0;
@@ -508,17 +515,13 @@ void TF_Pers::correct() {
     NewEmployee p = fields();
     const CardAgeGroup group = cardAgeGroup(p.pol, p.dateRoj, false);
     if (group.undetermined)
-        Dialogs::current().message(
-            QStringLiteral("Не определился тип плательщика ЕСН по возрасту! Исправьте!"));
+        Dialogs::current().message(kAgeGroupUnknown);
     p.typeNalog = group.group;
-    Dialogs::current().message(correctionFlagsText(m_idn, p, s.year()));
     try {
+        // The unit writes the failed statement to the error log.
         m_dm.runUnitOrThrow([&](UnitOfWork& unit) { correctEmployee(unit, m_idn, p, s.year()); });
-    } catch (const fb::DbError& e) {
-        Dialogs::current().message(e.message());
-        return;
     } catch (const std::exception& e) {
-        Dialogs::current().message(QString::fromUtf8(e.what()));
+        Dialogs::current().message(failureText(kCorrectFailed, e));
         return;
     }
     WriteBaseLog(m_idn, kWho, QStringLiteral("Исправлены перс. данные на: ") + personDescription(p));
@@ -536,8 +539,8 @@ void TF_Pers::carry(int idn) {
     flags.ijdiv = p.ijdiv;
     try {
         prepareEmployeeTables(m_dm, s.year(), s.CurrOrg);
-    } catch (const std::exception&) {
-        Dialogs::current().message(kCarryFailed);
+    } catch (const std::exception& e) {
+        reportFailure(kCarryFailed, e);
         return;
     }
     QStringList steps;

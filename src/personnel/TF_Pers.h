@@ -8,9 +8,9 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QPushButton;
+class DateBox;
 class TDM;
 
 // The employee card: adds a person to the working year of the employer, or corrects the
@@ -52,13 +52,13 @@ private:
     QLineEdit* m_fam;
     QLineEdit* m_ima;
     QLineEdit* m_otch;
-    QDateEdit* m_dateRoj;
+    DateBox* m_dateRoj;
     QComboBox* m_pol;
     QLineEdit* m_pfr;
     QLineEdit* m_inn;
     QLineEdit* m_dogNom;
     QComboBox* m_dogVip;
-    QDateEdit* m_dogDate;
+    DateBox* m_dogDate;
     std::array<QCheckBox*, 12> m_invalid{};
     std::array<QCheckBox*, 12> m_uprNalog{};
     std::array<QLineEdit*, 12> m_ijdiv{};

@@ -1,6 +1,6 @@
 #include "personnel/brigade_choice.h"
 
-#include "core/dialogs.h"
+#include "personnel/failure_report.h"
 #include "personnel/personnel_store.h"
 
 #include <QDialogButtonBox>
@@ -19,7 +19,7 @@ BrigadeChoice::BrigadeChoice(TDM& dm, int employer, QWidget* parent)
             item->setData(Qt::UserRole, b.idn);
         }
     } catch (const std::exception& e) {
-        Dialogs::current().message(QString::fromUtf8(e.what()));
+        reportFailure(QStringLiteral("Не удалось прочитать список бригад."), e);
     }
     if (m_list->count() > 0)
         m_list->setCurrentRow(0);

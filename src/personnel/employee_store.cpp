@@ -90,6 +90,11 @@ void checkYearAndEmployer(int year, int employer) {
 const QString kPersExtInsert =
     QStringLiteral("insert into pers_ext(idn, god, is_invalid, upr_nalog, ijdiv) values(?, ?, ?, ?, ?)");
 
+bool hasYearRow(UnitOfWork& unit, int idn, int year) {
+    return !unit.select(QStringLiteral("select idn from pers_ext where idn=? and god=?"), {idn, year})
+                .rows.empty();
+}
+
 QString textOf(const fb::Row& row, int column) {
     return row[size_t(column)].toString().trimmed();
 }
@@ -203,14 +208,14 @@ void correctEmployee(UnitOfWork& unit, int idn, const NewEmployee& p, int year) 
     values.push_back(p.dogVip);
     values.push_back(idn);
     unit.exec(sql, values);
-    unit.exec(QStringLiteral("update pers_ext set is_invalid=?, upr_nalog=?, ijdiv=? where idn=? and god=?"),
-              {p.isInvalid, p.uprNalog, p.ijdiv, idn, year});
-}
-
-QString correctionFlagsText(int idn, const NewEmployee& p, int year) {
-    return statementText(
-        QStringLiteral("update pers_ext set is_invalid=?, upr_nalog=?,  ijdiv=? where idn=? and god=?"),
-        {p.isInvalid, p.uprNalog, p.ijdiv, idn, year});
+    // The lists of years before 2006 came from per-employer tables, so a person of such a year
+    // may have no PERS_EXT row: the flags then get one instead of being dropped.
+    if (hasYearRow(unit, idn, year))
+        unit.exec(
+            QStringLiteral("update pers_ext set is_invalid=?, upr_nalog=?, ijdiv=? where idn=? and god=?"),
+            {p.isInvalid, p.uprNalog, p.ijdiv, idn, year});
+    else
+        unit.exec(kPersExtInsert, {idn, year, p.isInvalid, p.uprNalog, p.ijdiv});
 }
 
 std::optional<FoundPerson> findByNameAndBirth(TDM& dm, const QString& fam, const QString& ima,
@@ -244,8 +249,7 @@ void carryIntoYear(UnitOfWork& unit, int idn, int year, int employer, const Year
         run(unit, log, 1,
             QStringLiteral("insert into tabel_rab(idn, god, rab%1) values(?, ?, ?)").arg(employer),
             {idn, god, kEveryMonth});
-    if (unit.select(QStringLiteral("select idn from pers_ext where god=? and idn=?"), {year, idn})
-            .rows.empty())
+    if (!hasYearRow(unit, idn, year))
         run(unit, log, 2,
             QStringLiteral(
                 "insert into pers_ext(idn, god, is_invalid, upr_nalog, ijdiv, gni) values(?, ?, ?, ?, ?, ?)"),

@@ -56,10 +56,9 @@ int addEmployee(UnitOfWork& unit, const NewEmployee& person, int year, int emplo
 std::optional<NewEmployee> loadEmployee(TDM& dm, int idn, int year);
 
 // Corrects person `idn` inside `unit`: the personal data in PERSONAL (for 2002–2004 also the
-// year's disability column there) and the month flags of `year` in PERS_EXT.
+// year's disability column there) and the month flags of `year` in PERS_EXT, whose row of the
+// year is added when the person has none.
 void correctEmployee(UnitOfWork& unit, int idn, const NewEmployee& person, int year);
-// The PERS_EXT statement of a correction, as the card shows it before saving.
-QString correctionFlagsText(int idn, const NewEmployee& person, int year);
 
 // A person already in the database, as the card's duplicate checks report one.
 struct FoundPerson {

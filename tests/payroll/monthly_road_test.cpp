@@ -9,6 +9,7 @@
 // and keeps the vehicle-use compensation in its income-tax base; the social-tax card counts the
 // company-paid days as part of the sick pay and reads the gross stored without the vehicle use.
 #include "app/TF_Main.h"
+#include "app/date_box.h"
 #include "core/registry.h"
 #include "core/session.h"
 #include "payroll/timesheet/TF_Tabel.h"
@@ -18,7 +19,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -88,7 +88,7 @@ protected:
         child(card, "Ima")->setText(QStringLiteral("Анна"));
         child(card, "Otch")->setText(QStringLiteral("Петровна"));
         child<QComboBox>(card, "POL")->setCurrentText(QStringLiteral("Ж"));
-        child<QDateEdit>(card, "Date_Roj")->setDate(QDate(1961, 3, 8));
+        child<DateBox>(card, "Date_Roj")->setDate(QDate(1961, 3, 8));
         child(card, "PFR")->setText(QStringLiteral("112-233-445 95"));
         child(card, "INN")->setText(QStringLiteral("500100732259"));
         child<QPushButton>(card, "Btn_Save")->click();

@@ -3,6 +3,8 @@
 // adding with its log, a failed adding, correcting, and carrying a person found by number.
 #include "personnel/TF_Pers.h"
 
+#include "app/date_box.h"
+#include "core/logs.h"
 #include "core/registry.h"
 #include "core/session.h"
 #include "data/year_view.h"
@@ -12,7 +14,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -79,12 +80,9 @@ protected:
     }
     QWidget* focus() const { return QApplication::focusWidget(); }
 
-    // Puts the focus on a field without leaving another one, then leaves it with Tab (a date
-    // picker passes Tab from section to section, so it starts at the last one).
+    // Puts the focus on a field without leaving another one, then leaves it with Tab.
     void tabOut(QWidget* w) {
         w->setFocus();
-        if (auto* date = qobject_cast<QDateEdit*>(w))
-            date->setCurrentSectionIndex(date->sectionCount() - 1);
         QTest::keyClick(w, Qt::Key_Tab);
     }
 
@@ -94,7 +92,7 @@ protected:
         field(QStringLiteral("Ima"))->setText(QStringLiteral("Анна"));
         field(QStringLiteral("Otch"))->setText(QStringLiteral("Петровна"));
         field<QComboBox>(QStringLiteral("POL"))->setCurrentText(QStringLiteral("Ж"));
-        field<QDateEdit>(QStringLiteral("Date_Roj"))->setDate(QDate(1961, 3, 8));
+        field<DateBox>(QStringLiteral("Date_Roj"))->setDate(QDate(1961, 3, 8));
         field(QStringLiteral("PFR"))->setText(QStringLiteral("112-233-445 95"));
         field(QStringLiteral("INN"))->setText(QStringLiteral("500100732259"));
     }
@@ -119,7 +117,7 @@ TEST_F(CardTest, AddingWritesThePersonForTheWorkingYearAndLogsEachStep) {
     field(QStringLiteral("Fam"))->setText(QStringLiteral("О\"Брайен"));
     field(QStringLiteral("E_Dog_Nom"))->setText(QStringLiteral("17"));
     field<QComboBox>(QStringLiteral("E_Dog_Vip"))->setCurrentText(QStringLiteral("АВАНС"));
-    field<QDateEdit>(QStringLiteral("E_Dog_Date"))->setDate(QDate(2012, 1, 10));
+    field<DateBox>(QStringLiteral("E_Dog_Date"))->setDate(QDate(2012, 1, 10));
     field<QCheckBox>(QStringLiteral("Inv3"))->setChecked(true);
     field<QCheckBox>(QStringLiteral("Upr12"))->setChecked(true);
     field(QStringLiteral("g4"))->setText(QStringLiteral("2"));
@@ -210,7 +208,7 @@ TEST_F(CardTest, PatronymicSetsTheSex) {
 TEST_F(CardTest, LeavingTheBirthDate) {
     const int idn = existing();
     open(TF_Pers::Mode::Adding);
-    auto* date = field<QDateEdit>(QStringLiteral("Date_Roj"));
+    auto* date = field<DateBox>(QStringLiteral("Date_Roj"));
     field(QStringLiteral("Fam"))->setText(QStringLiteral("Петров"));
     field(QStringLiteral("Ima"))->setText(QStringLiteral("Иван"));
     field(QStringLiteral("Otch"))->setText(QStringLiteral("Ильич"));
@@ -349,6 +347,8 @@ TEST_F(CardTest, NumberOfAPersonAlreadyThereOffersToCarryThem) {
                   .arg(idn));
     EXPECT_EQ(db.dialogs().questions,
               QStringList{QStringLiteral("Желаете перенести работника в текущий период?")});
+    ASSERT_EQ(db.dialogs().asked.size(), 1u);
+    EXPECT_EQ(db.dialogs().asked[0].caption, QStringLiteral("Внимание!"));
     EXPECT_EQ(c.result(), QDialog::Accepted);
     EXPECT_EQ(c.savedIdn(), idn);
     const fb::Table months = db.dm().Temp.fetchAll(
@@ -385,7 +385,7 @@ TEST_F(CardTest, CorrectingAPerson) {
     EXPECT_EQ(field<QPushButton>(QStringLiteral("Btn_Save"))->text(), QStringLiteral("Сохранить изменения"));
     EXPECT_EQ(field(QStringLiteral("Fam"))->text(), QStringLiteral("Петров"));
     EXPECT_EQ(field(QStringLiteral("INN"))->text(), QString()) << "\"N\" shows as empty";
-    EXPECT_EQ(field<QDateEdit>(QStringLiteral("Date_Roj"))->date(), QDate(1970, 5, 20));
+    EXPECT_EQ(field<DateBox>(QStringLiteral("Date_Roj"))->date(), QDate(1970, 5, 20));
     EXPECT_TRUE(field<QCheckBox>(QStringLiteral("Inv12"))->isChecked());
     EXPECT_EQ(field(QStringLiteral("g7"))->text(), QStringLiteral("1"));
 
@@ -393,11 +393,7 @@ TEST_F(CardTest, CorrectingAPerson) {
     field(QStringLiteral("PFR"))->setText(QStringLiteral("112-233-445 95"));
     field<QCheckBox>(QStringLiteral("Inv12"))->setChecked(false);
     field<QPushButton>(QStringLiteral("Btn_Save"))->click();
-    EXPECT_EQ(db.dialogs().messages,
-              QStringList{QStringLiteral(
-                              "update pers_ext set is_invalid=\"000000000010\", upr_nalog=\"000000000000\",  "
-                              "ijdiv=\"111111111111\" where idn=%1 and god=2012")
-                              .arg(idn)});
+    EXPECT_TRUE(db.dialogs().messages.isEmpty()) << "a correction that succeeds says nothing";
     EXPECT_EQ(c.savedIdn(), idn);
     EXPECT_EQ(c.result(), QDialog::Accepted);
     const std::optional<NewEmployee> p = loadEmployee(db.dm(), idn, 2012);
@@ -412,17 +408,220 @@ TEST_F(CardTest, CorrectingAPerson) {
     // Too young for any age group: saved all the same, with group 0 and a warning.
     db.dialogs().messages.clear();
     open(TF_Pers::Mode::Correcting, idn);
-    field<QDateEdit>(QStringLiteral("Date_Roj"))->setDate(QDate(2003, 2, 1));
+    field<DateBox>(QStringLiteral("Date_Roj"))->setDate(QDate(2003, 2, 1));
     field<QPushButton>(QStringLiteral("Btn_Save"))->click();
     EXPECT_EQ(db.dialogs().messages.value(0),
               QStringLiteral("Не определился тип плательщика ЕСН по возрасту! Исправьте!"));
     EXPECT_EQ(loadEmployee(db.dm(), idn, 2012)->typeNalog, QStringLiteral("0"));
 }
 
+const QString kAgeGroupUnknown = QStringLiteral("Не определился тип плательщика ЕСН по возрасту! Исправьте!");
+
+// A person whose birth date the database does not hold (an old import): the card shows none
+// rather than inventing one, and saving waits for a date, since the age group and with it the
+// contribution rates follow from it.
+TEST_F(CardTest, MissingBirthDateShowsEmptyAndStopsTheSave) {
+    const int idn = existing();
+    ASSERT_TRUE(db.dm().runUnit([&](UnitOfWork& u) {
+        carryIntoYear(u, idn, 2012, 1, YearFlags{});
+        u.exec(QStringLiteral("update personal set date_roj=null where idn=?"), {idn});
+    }));
+    TF_Pers& c = open(TF_Pers::Mode::Correcting, idn);
+    auto* date = field<DateBox>(QStringLiteral("Date_Roj"));
+    EXPECT_EQ(date->text(), QString());
+    EXPECT_FALSE(date->date().isValid());
+
+    field(QStringLiteral("Fam"))->setText(QStringLiteral("Петрова"));
+    field<QPushButton>(QStringLiteral("Btn_Save"))->click();
+    EXPECT_EQ(db.dialogs().messages, QStringList{kAgeGroupUnknown});
+    EXPECT_EQ(focus(), date);
+    EXPECT_TRUE(c.isVisible());
+    EXPECT_EQ(c.savedIdn(), 0);
+    const fb::Table stored = db.dm().Temp.fetchAll(
+        QStringLiteral("select fam, date_roj, type_nalog from personal where idn=?"), {idn});
+    ASSERT_EQ(stored.rows.size(), 1u);
+    EXPECT_EQ(stored.rows[0][0].toString(), QStringLiteral("Петров"));
+    EXPECT_TRUE(stored.rows[0][1].isNull());
+    EXPECT_EQ(stored.rows[0][2].toString(), QStringLiteral("3"));
+    db.dm().Temp.close();
+
+    // With a date typed the correction goes through, with that date's age group.
+    date->setFocus();
+    QTest::keyClicks(date, QStringLiteral("05031950"));
+    field<QPushButton>(QStringLiteral("Btn_Save"))->click();
+    ASSERT_EQ(c.result(), QDialog::Accepted) << db.dialogs().messages.join(u'|').toStdString();
+    const std::optional<NewEmployee> p = loadEmployee(db.dm(), idn, 2012);
+    EXPECT_EQ(p->dateRoj, QDate(1950, 3, 5));
+    EXPECT_EQ(p->typeNalog, QStringLiteral("1"));
+    EXPECT_EQ(p->fam, QStringLiteral("Петрова"));
+}
+
+// Typing over the birth date a person has: what the box reads, what leaving it says, and what
+// saving stores. A day the calendar lacks is refused, never turned into another date.
+TEST_F(CardTest, BirthDateTypedOverThePreviousOne) {
+    const int idn = existing();
+    const QString tooYoung = QStringLiteral("Слишком мал возраст. Проверьте");
+    const struct {
+        const char* typed;
+        QDate date;          // null: refused
+        const char* shown;   // the box's text after leaving it
+        const char* group;   // the stored age group
+        bool warnedTooYoung; // the card's own plausibility rule
+    } cases[] = {
+        {"05.03.1988", QDate(1988, 3, 5), "05.03.1988", "3", false},
+        {"05031988", QDate(1988, 3, 5), "05.03.1988", "3", false},
+        {"5.3.1955", QDate(1955, 3, 5), "05.03.1955", "2", false},
+        {"29.02.2000", QDate(2000, 2, 29), "29.02.2000", "3", true},
+        {"31.02.1980", QDate(), "31.02.1980", nullptr, false},
+        {"29.02.1900", QDate(), "29.02.1900", nullptr, false},
+        {"1.1.80", QDate(), "1.1.80", nullptr, false},
+    };
+    for (const auto& t : cases) {
+        const QString typed = QString::fromLatin1(t.typed);
+        ASSERT_TRUE(db.dm().runUnit([&](UnitOfWork& u) {
+            u.exec(QStringLiteral("update personal set date_roj=?, type_nalog=\"3\" where idn=?"),
+                   {QDate(1970, 10, 5), idn});
+        }));
+        db.dialogs().messages.clear();
+        TF_Pers& c = open(TF_Pers::Mode::Correcting, idn);
+        auto* date = field<DateBox>(QStringLiteral("Date_Roj"));
+        ASSERT_EQ(date->text(), QStringLiteral("05.10.1970"));
+        date->setFocus();
+        date->selectAll();
+        QTest::keyClicks(date, typed);
+        QTest::keyClick(date, Qt::Key_Tab);
+        EXPECT_EQ(date->date(), t.date) << t.typed;
+        EXPECT_EQ(date->text(), QString::fromLatin1(t.shown)) << t.typed;
+        QStringList onLeaving;
+        if (!t.date.isValid())
+            onLeaving << notADateMessage(typed);
+        if (t.warnedTooYoung)
+            onLeaving << tooYoung;
+        EXPECT_EQ(db.dialogs().messages, onLeaving) << t.typed;
+        if (!t.date.isValid()) {
+            EXPECT_EQ(focus(), date) << t.typed << ": the focus stays for mending";
+        }
+
+        db.dialogs().messages.clear();
+        field<QPushButton>(QStringLiteral("Btn_Save"))->click();
+        const std::optional<NewEmployee> p = loadEmployee(db.dm(), idn, 2012);
+        if (t.date.isValid()) {
+            EXPECT_EQ(c.result(), QDialog::Accepted) << t.typed;
+            EXPECT_EQ(p->dateRoj, t.date) << t.typed;
+            EXPECT_EQ(p->typeNalog, QString::fromLatin1(t.group)) << t.typed;
+        } else {
+            EXPECT_EQ(db.dialogs().messages, QStringList{notADateMessage(typed)}) << t.typed;
+            EXPECT_TRUE(c.isVisible()) << t.typed;
+            EXPECT_EQ(p->dateRoj, QDate(1970, 10, 5)) << t.typed << ": nothing stored";
+        }
+    }
+}
+
+TEST_F(CardTest, WrongContractDateStopsTheSave) {
+    open(TF_Pers::Mode::Adding);
+    fillPerson();
+    auto* dogDate = field<DateBox>(QStringLiteral("E_Dog_Date"));
+    dogDate->setText(QStringLiteral("30.02.2012"));
+    field<QPushButton>(QStringLiteral("Btn_Save"))->click();
+    EXPECT_EQ(db.dialogs().messages, QStringList{notADateMessage(QStringLiteral("30.02.2012"))});
+    EXPECT_EQ(focus(), dogDate);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from personal")), 0);
+
+    // No contract date at all is allowed: it is stored as an empty text.
+    dogDate->clear();
+    field<QPushButton>(QStringLiteral("Btn_Save"))->click();
+    ASSERT_GT(card->savedIdn(), 0) << db.dialogs().messages.join(u'|').toStdString();
+    EXPECT_FALSE(loadEmployee(db.dm(), card->savedIdn(), 2012)->dogDate.isValid());
+}
+
+// Before 2006 the year's list did not come through PERS_EXT, so a person corrected in such a
+// year may have no row there: the card's flags must still be kept.
+TEST_F(CardTest, CorrectingInAYearWithoutFlagsRowKeepsTheFlags) {
+    session().CurrYear = QStringLiteral("2004");
+    const int idn = existing();
+    prepareEmployeeTables(db.dm(), 2004, 1);
+    ASSERT_TRUE(db.dm().runUnit([&](UnitOfWork& u) {
+        u.exec(QStringLiteral("insert into tabel_rab(idn, god, rab1) values(?, \"2004\", \"111111111111\")"),
+               {idn});
+    }));
+    ASSERT_EQ(count(QStringLiteral("select count(*) from pers_ext where idn=? and god=2004"), {idn}), 0);
+    TF_Pers& c = open(TF_Pers::Mode::Correcting, idn);
+    field<QCheckBox>(QStringLiteral("Inv2"))->setChecked(true);
+    field<QCheckBox>(QStringLiteral("Upr11"))->setChecked(true);
+    field(QStringLiteral("g6"))->setText(QStringLiteral("3"));
+    tabOut(field(QStringLiteral("g6")));
+    field<QPushButton>(QStringLiteral("Btn_Save"))->click();
+    ASSERT_EQ(c.result(), QDialog::Accepted) << db.dialogs().messages.join(u'|').toStdString();
+    const fb::Table ext = db.dm().Temp.fetchAll(
+        QStringLiteral("select is_invalid, upr_nalog, ijdiv from pers_ext where idn=? and god=2004"), {idn});
+    ASSERT_EQ(ext.rows.size(), 1u);
+    EXPECT_EQ(ext.rows[0][0].toString(), QStringLiteral("010000000000"));
+    EXPECT_EQ(ext.rows[0][1].toString(), QStringLiteral("000000000010"));
+    EXPECT_EQ(ext.rows[0][2].toString(), QStringLiteral("000003333333"));
+    EXPECT_EQ(db.dm()
+                  .Temp.scalar(QStringLiteral("select is_invalid2004 from personal where idn=?"), {idn})
+                  .toString(),
+              QStringLiteral("010000000000"))
+        << "2004 keeps the disability months in PERSONAL too";
+    db.dm().Temp.close();
+}
+
+// A clerk is told what failed and the database's reason, never the statement; the statement
+// goes to the error log.
+TEST_F(CardTest, FailureMessagesNameWhatFailedNotTheStatement) {
+    const int idn = existing();
+    ASSERT_TRUE(db.dm().runUnit([&](UnitOfWork& u) { carryIntoYear(u, idn, 2012, 1, YearFlags{}); }));
+    ASSERT_TRUE(db.dm().runUnit([&](UnitOfWork& u) {
+        u.exec(QStringLiteral("create exception flags_locked \"flags are locked\""));
+    }));
+    ASSERT_TRUE(db.dm().runUnit([&](UnitOfWork& u) {
+        u.exec(QStringLiteral("create trigger pers_ext_locked for pers_ext before insert or update as "
+                              "begin exception flags_locked; end"));
+    }));
+    const auto showsNoSql = [](const QString& message) {
+        for (const char* word : {"select ", "update ", "insert ", "delete ", " where ", "idn="})
+            if (message.contains(QString::fromLatin1(word), Qt::CaseInsensitive))
+                return false;
+        return true;
+    };
+    const auto errorLog = [] {
+        QFile f(errorLogPath());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+
+    // The correction refused by the database: nothing of it is kept.
+    TF_Pers& c = open(TF_Pers::Mode::Correcting, idn);
+    field(QStringLiteral("Fam"))->setText(QStringLiteral("Петрова"));
+    field<QPushButton>(QStringLiteral("Btn_Save"))->click();
+    ASSERT_EQ(db.dialogs().messages.size(), 1);
+    const QString refused = db.dialogs().messages[0];
+    EXPECT_TRUE(refused.startsWith(QStringLiteral("Не получилось сохранить изменения персональных данных.")))
+        << refused.toStdString();
+    EXPECT_TRUE(refused.contains(QStringLiteral("flags are locked"))) << "the database's reason";
+    EXPECT_TRUE(showsNoSql(refused)) << refused.toStdString();
+    EXPECT_TRUE(c.isVisible());
+    EXPECT_EQ(loadEmployee(db.dm(), idn, 2012)->fam, QStringLiteral("Петров")) << "rolled back";
+    EXPECT_TRUE(errorLog().contains(QStringLiteral("update pers_ext set"))) << errorLog().toStdString();
+
+    // The card opened on a database that lost a table.
+    db.dialogs().messages.clear();
+    card.reset();
+    db.dm().releaseScratchStatements();
+    ASSERT_TRUE(db.dm().runUnit([&](UnitOfWork& u) { u.exec(QStringLiteral("drop table pers_ext")); }));
+    open(TF_Pers::Mode::Correcting, idn);
+    ASSERT_EQ(db.dialogs().messages.size(), 1);
+    const QString unread = db.dialogs().messages[0];
+    EXPECT_TRUE(unread.startsWith(QStringLiteral("Не удалось прочитать данные работника.")))
+        << unread.toStdString();
+    EXPECT_TRUE(showsNoSql(unread)) << unread.toStdString();
+    EXPECT_TRUE(errorLog().contains(QStringLiteral("select is_invalid, upr_nalog, ijdiv from pers_ext")));
+}
+
 TEST_F(CardTest, EscapeAsksBeforeLeaving) {
     TF_Pers& c = open(TF_Pers::Mode::Adding);
     QTest::keyClick(field(QStringLiteral("Fam")), Qt::Key_Escape);
     EXPECT_EQ(db.dialogs().questions, QStringList{QStringLiteral("Желаете выйти без сохранения?")});
+    EXPECT_EQ(db.dialogs().asked.at(0).caption, QStringLiteral("Внимание!"));
     EXPECT_TRUE(c.isVisible());
     db.dialogs().confirmAnswers = {true};
     field<QPushButton>(QStringLiteral("Btn_Cancel"))->click();

@@ -222,10 +222,40 @@ TEST_F(EmployeeStore, CorrectionRewritesThePersonAndTheYearsFlags) {
     EXPECT_EQ(loadEmployee(db.dm(), idn, 2012)->ijdiv, QStringLiteral("000000000000"))
         << "only the working year changes";
     EXPECT_FALSE(loadEmployee(db.dm(), idn + 100, 2003));
-    EXPECT_EQ(correctionFlagsText(idn, *p, 2003),
-              QStringLiteral("update pers_ext set is_invalid=\"111000000000\", upr_nalog=\"000000000011\",  "
-                             "ijdiv=\"111111111111\" where idn=%1 and god=2003")
-                  .arg(idn));
+}
+
+// The lists of early years did not go through PERS_EXT, so a person of such a year may have no
+// row there: the correction's flags must still reach the database, in a row of their own.
+TEST_F(EmployeeStore, CorrectionOfAYearWithoutFlagsRowAddsIt) {
+    for (const int year : {2003, 2004, 2005}) {
+        const int idn = add(sample(), year);
+        ASSERT_TRUE(db.dm().runUnit(
+            [&](UnitOfWork& u) { u.exec(QStringLiteral("delete from pers_ext where idn=?"), {idn}); }));
+        NewEmployee p = *loadEmployee(db.dm(), idn, year);
+        p.isInvalid = QStringLiteral("111000000000");
+        p.uprNalog = QStringLiteral("000000000111");
+        p.ijdiv = QStringLiteral("000033333333");
+        ASSERT_TRUE(db.dm().runUnit([&](UnitOfWork& u) { correctEmployee(u, idn, p, year); }));
+        const fb::Table ext = db.dm().Temp.fetchAll(
+            QStringLiteral("select is_invalid, upr_nalog, ijdiv from pers_ext where idn=? and god=?"),
+            {idn, year});
+        ASSERT_EQ(ext.rows.size(), 1u) << year;
+        EXPECT_EQ(ext.rows[0][0].toString(), QStringLiteral("111000000000")) << year;
+        EXPECT_EQ(ext.rows[0][1].toString(), QStringLiteral("000000000111")) << year;
+        EXPECT_EQ(ext.rows[0][2].toString(), QStringLiteral("000033333333")) << year;
+        db.dm().Temp.close();
+
+        // Corrected again: the row now there is rewritten, not doubled.
+        p.ijdiv = QStringLiteral("000000000001");
+        ASSERT_TRUE(db.dm().runUnit([&](UnitOfWork& u) { correctEmployee(u, idn, p, year); }));
+        EXPECT_EQ(
+            db.dm()
+                .Temp
+                .scalar(QStringLiteral("select count(*) from pers_ext where idn=? and god=?"), {idn, year})
+                .toInt(),
+            1);
+        EXPECT_EQ(loadEmployee(db.dm(), idn, year)->ijdiv, QStringLiteral("000000000001")) << year;
+    }
 }
 
 TEST_F(EmployeeStore, FindsThePersonByNamesAndBirthOrByNumber) {

@@ -4,6 +4,7 @@
 #include "personnel/personnel_pages.h"
 
 #include "app/TF_Main.h"
+#include "app/date_box.h"
 #include "core/registry.h"
 #include "core/session.h"
 #include "cli/cli.h"
@@ -16,7 +17,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -201,7 +201,7 @@ TEST_F(PersonnelPagesTest, InsertAddsAPersonTheListThenStandsOn) {
         card.findChild<QLineEdit*>(QStringLiteral("Fam"))->setText(QStringLiteral("Яковлева"));
         card.findChild<QLineEdit*>(QStringLiteral("Ima"))->setText(QStringLiteral("Анна"));
         card.findChild<QLineEdit*>(QStringLiteral("Otch"))->setText(QStringLiteral("Петровна"));
-        card.findChild<QDateEdit*>(QStringLiteral("Date_Roj"))->setDate(QDate(1980, 2, 29));
+        card.findChild<DateBox*>(QStringLiteral("Date_Roj"))->setDate(QDate(1980, 2, 29));
         card.findChild<QLineEdit*>(QStringLiteral("PFR"))->setText(QStringLiteral("112-233-445 95"));
         card.findChild<QPushButton*>(QStringLiteral("Btn_Save"))->click();
     });
