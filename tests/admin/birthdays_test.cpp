@@ -6,7 +6,6 @@
 #include "core/logs.h"
 #include "core/registry.h"
 #include "core/session.h"
-#include "cli/cli.h"
 #include "data/schema.h"
 #include "data/year_view.h"
 #include "personnel/employee_store.h"
@@ -16,6 +15,7 @@
 
 #include "reports/libreoffice.h"
 #include "reports/ods_reader.h"
+#include "support/cli_run.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -223,20 +223,6 @@ TEST_F(BirthdayList, StopsWithTheRightMessage) {
         db.dialogs().messages.first().contains(QStringLiteral("PERSONAL_2012_3"), Qt::CaseInsensitive))
         << db.dialogs().messages.first().toStdString();
     EXPECT_EQ(QDir(formsDir).entryList({QStringLiteral("Именинники_*")}).size(), 0);
-}
-
-struct CliRun {
-    int code;
-    QString out, err;
-};
-
-CliRun runCliWith(const QStringList& args) {
-    CliRun run;
-    QTextStream out(&run.out), err(&run.err);
-    run.code = runCli(args, out, err);
-    out.flush();
-    err.flush();
-    return run;
 }
 
 TEST_F(BirthdayList, BatchCommandMakesTheSameList) {

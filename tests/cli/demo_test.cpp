@@ -2,7 +2,7 @@
 // of the program relies on (check digits, age groups, totals of the production cards), and the
 // command refuses what it cannot do.
 #include "demo/enterprise.h"
-#include "cli_run.h"
+#include "support/cli_run.h"
 #include "core/db_settings.h"
 #include "core/registry.h"
 #include "personnel/check_digits.h"

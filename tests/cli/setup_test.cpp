@@ -1,6 +1,6 @@
 // The setup verbs: what they refuse on the command line, and the desktop menu entry they write.
 #include "cli/desktop_entry.h"
-#include "cli_run.h"
+#include "support/cli_run.h"
 #include "support/test_env.h"
 
 #include <QDir>
