@@ -46,11 +46,13 @@ void undo(const QList<Placed>& placed) {
 
 QString reserveTemporaryBeside(const QString& target, const QString& suffix) {
     const QFileInfo info(target);
-    QTemporaryFile file(info.dir().filePath(QStringLiteral(".~%1-XXXXXX.%2").arg(info.completeBaseName(), suffix)));
+    QTemporaryFile file(
+        info.dir().filePath(QStringLiteral(".~%1-XXXXXX.%2").arg(info.completeBaseName(), suffix)));
     file.setAutoRemove(false);
     if (!file.open())
-        throw ExportError(cannotWrite(target), QStringLiteral("cannot create a file in %1: %2")
-                                                   .arg(info.absolutePath(), file.errorString()));
+        throw ExportError(
+            cannotWrite(target),
+            QStringLiteral("cannot create a file in %1: %2").arg(info.absolutePath(), file.errorString()));
     const QString path = file.fileName();
     file.close();
     return path;

@@ -14,7 +14,8 @@ namespace {
 using dbf::CodePage;
 using dbf::Field;
 
-void writeTable(const QString& path, const QList<Field>& fields, CodePage codePage, const QList<dbf::Record>& records) {
+void writeTable(const QString& path, const QList<Field>& fields, CodePage codePage,
+                const QList<dbf::Record>& records) {
     dbf::Writer w = dbf::Writer::create(path, fields, codePage);
     for (const dbf::Record& r : records)
         w.append(r);
@@ -37,11 +38,12 @@ TEST(DbfExistingTables, ARewriteKeepsTheFieldListOfTheTableThereElseTakesTheCall
     }
 
     const dbfread::Table kept = dbfread::read(form);
-    EXPECT_EQ(kept.fields(), (QJsonArray{
-                                 QJsonObject{{"name", "FAM"}, {"type", "C"}, {"length", 20}, {"decimals", 0}},
-                                 QJsonObject{{"name", "SUMMA"}, {"type", "N"}, {"length", 10}, {"decimals", 2}},
-                                 QJsonObject{{"name", "DATA_R"}, {"type", "D"}, {"length", 8}, {"decimals", 0}},
-                             }));
+    EXPECT_EQ(kept.fields(),
+              (QJsonArray{
+                  QJsonObject{{"name", "FAM"}, {"type", "C"}, {"length", 20}, {"decimals", 0}},
+                  QJsonObject{{"name", "SUMMA"}, {"type", "N"}, {"length", 10}, {"decimals", 2}},
+                  QJsonObject{{"name", "DATA_R"}, {"type", "D"}, {"length", 8}, {"decimals", 0}},
+              }));
     // A rewrite holds only the new records, in the caller's code page.
     ASSERT_EQ(kept.count(), 1);
     EXPECT_EQ(kept.ldid(), 201);
@@ -96,8 +98,9 @@ TEST(DbfExistingTables, TheIndexBesideAWrittenTableIsDeletedAndItsMarkCleared) {
     w.append({{"FAM", u"Стал"}});
     w.commit();
 
-    EXPECT_EQ(dbfread::filesIn(dir.path()),
-              (QStringList{QStringLiteral("OTHER.CDX"), QStringLiteral("SPV.DBF"), QStringLiteral("SPV.NTX")}));
+    EXPECT_EQ(
+        dbfread::filesIn(dir.path()),
+        (QStringList{QStringLiteral("OTHER.CDX"), QStringLiteral("SPV.DBF"), QStringLiteral("SPV.NTX")}));
     const dbfread::Table t = dbfread::read(path);
     EXPECT_EQ(t.json[u"flags"].toInt() & 0x01, 0);
     EXPECT_EQ(t.count(), 2);

@@ -19,8 +19,10 @@ const QList<Field> kPay = {Field::number("NOMER", 5), Field::number("SUMMA", 8, 
 // Writes one filing: people and their pay, `amount` each.
 void writeSet(const QString& folder, const QString& surname, Money amount) {
     dbf::FileSet set;
-    dbf::Writer& people = set.add(dbf::Writer::create(folder + QStringLiteral("/PEOPLE.DBF"), kPeople, CodePage::Cp866));
-    dbf::Writer& pay = set.add(dbf::Writer::create(folder + QStringLiteral("/PAY.DBF"), kPay, CodePage::Cp866));
+    dbf::Writer& people =
+        set.add(dbf::Writer::create(folder + QStringLiteral("/PEOPLE.DBF"), kPeople, CodePage::Cp866));
+    dbf::Writer& pay =
+        set.add(dbf::Writer::create(folder + QStringLiteral("/PAY.DBF"), kPay, CodePage::Cp866));
     people.append({{"FAM", surname}, {"NOMER", 1}});
     pay.append({{"NOMER", 1}, {"SUMMA", amount}});
     set.commit();
@@ -31,9 +33,12 @@ TEST(DbfFileSet, EveryTableOfTheSetIsReplaced) {
     writeSet(dir.path(), QStringLiteral("Прежний"), Money::fromRoubles(100));
     writeSet(dir.path(), QStringLiteral("Новый"), Money::fromRoubles(200));
 
-    EXPECT_EQ(dbfread::read(dir.filePath("PEOPLE.DBF")).record(0)[u"FAM"].toString(), QStringLiteral("Новый"));
-    EXPECT_EQ(dbfread::read(dir.filePath("PAY.DBF")).raw(0, QStringLiteral("SUMMA")), QStringLiteral("  200.00"));
-    EXPECT_EQ(dbfread::filesIn(dir.path()), (QStringList{QStringLiteral("PAY.DBF"), QStringLiteral("PEOPLE.DBF")}));
+    EXPECT_EQ(dbfread::read(dir.filePath("PEOPLE.DBF")).record(0)[u"FAM"].toString(),
+              QStringLiteral("Новый"));
+    EXPECT_EQ(dbfread::read(dir.filePath("PAY.DBF")).raw(0, QStringLiteral("SUMMA")),
+              QStringLiteral("  200.00"));
+    EXPECT_EQ(dbfread::filesIn(dir.path()),
+              (QStringList{QStringLiteral("PAY.DBF"), QStringLiteral("PEOPLE.DBF")}));
 }
 
 TEST(DbfFileSet, AFailureInALaterTableLeavesThePreviousSet) {

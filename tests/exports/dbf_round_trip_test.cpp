@@ -31,12 +31,16 @@ TEST_P(DbfCodePages, EveryFieldTypeReadsBackWithTheRightLetters) {
     const QString path = dir.filePath(QStringLiteral("SPV.DBF"));
     const QString name = QStringLiteral("Ёлкина-Щукина Наталья, № 5");
 
-    dbf::Writer w = dbf::Writer::create(path,
-                                        {Field::text("FAM", 30), Field::number("SUMMA", 12, 2),
-                                         Field::number("KOL", 5), Field::date("DATA"), Field::logical("PRIZN")},
-                                        c.codePage);
+    dbf::Writer w =
+        dbf::Writer::create(path,
+                            {Field::text("FAM", 30), Field::number("SUMMA", 12, 2), Field::number("KOL", 5),
+                             Field::date("DATA"), Field::logical("PRIZN")},
+                            c.codePage);
     w.setHeaderDate(QDate(2013, 1, 15));
-    w.append({{"FAM", name}, {"SUMMA", Money::fromUnits(12345000)}, {"KOL", 42}, {"DATA", QDate(2012, 2, 29)},
+    w.append({{"FAM", name},
+              {"SUMMA", Money::fromUnits(12345000)},
+              {"KOL", 42},
+              {"DATA", QDate(2012, 2, 29)},
               {"PRIZN", true}});
     w.append({{"fam", u""}, {"summa", Money::fromUnits(-72500)}, {"DATA", QDate()}, {"PRIZN", false}});
     w.append({{"FAM", u"Пусто"}});
@@ -76,7 +80,8 @@ TEST_P(DbfCodePages, EveryFieldTypeReadsBackWithTheRightLetters) {
     EXPECT_TRUE(blanks[u"DATA"].isNull());
     EXPECT_EQ(blanks[u"PRIZN"], QJsonValue(false));
     EXPECT_EQ(t.raw(1, QStringLiteral("SUMMA")), QStringLiteral("       -7.25"));
-    EXPECT_EQ(t.raw(1, QStringLiteral("DATA")), QStringLiteral("        ")); // an empty date is blanks, not zeros
+    EXPECT_EQ(t.raw(1, QStringLiteral("DATA")),
+              QStringLiteral("        ")); // an empty date is blanks, not zeros
 
     const QJsonObject onlyName = t.record(2);
     EXPECT_EQ(onlyName[u"FAM"].toString(), QStringLiteral("Пусто"));
@@ -108,9 +113,9 @@ public:
             return;
         if (!m_locales.isValid())
             return;
-        const int built = QProcess::execute(QStringLiteral("localedef"),
-                                            {QStringLiteral("-i"), QStringLiteral("ru_RU"), QStringLiteral("-f"),
-                                             QStringLiteral("UTF-8"), m_locales.filePath("ru_RU.UTF-8")});
+        const int built = QProcess::execute(
+            QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("ru_RU"), QStringLiteral("-f"),
+                                          QStringLiteral("UTF-8"), m_locales.filePath("ru_RU.UTF-8")});
         if (built != 0)
             return;
         m_hadLocPath = qEnvironmentVariableIsSet("LOCPATH");
@@ -174,7 +179,8 @@ void writeAndCheckNumbers() {
     w.commit();
     const dbfread::Table t = dbfread::read(path);
     for (size_t i = 0; i < std::size(kNumbers); ++i)
-        EXPECT_EQ(t.raw(0, QStringLiteral("N%1").arg(i)), QString::fromLatin1(kNumbers[i].written)) << "case " << i;
+        EXPECT_EQ(t.raw(0, QStringLiteral("N%1").arg(i)), QString::fromLatin1(kNumbers[i].written))
+            << "case " << i;
 }
 
 TEST(DbfNumbers, WrittenWithThePointAndTheFieldsDecimals) {

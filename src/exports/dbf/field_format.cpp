@@ -9,9 +9,7 @@ namespace dbf {
 
 namespace {
 
-template <class... Ts> struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
+template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
 
 // The value as the clerk would recognise it in a message.
 QString shown(const Value& value) {
@@ -34,8 +32,9 @@ QString shown(const Value& value) {
 }
 
 [[noreturn]] void refuseKind(const Field& field, const Value& value) {
-    refuse(QStringLiteral("Поле %1 не принимает значение «%2»: другой тип данных").arg(field.name, shown(value)),
-           field, value);
+    refuse(
+        QStringLiteral("Поле %1 не принимает значение «%2»: другой тип данных").arg(field.name, shown(value)),
+        field, value);
 }
 
 QByteArray blanks(int width) {
@@ -44,7 +43,8 @@ QByteArray blanks(int width) {
 
 // A zero that rounding left negative ("-0.00") is written as zero.
 QString withoutNegativeZero(QString digits) {
-    const bool zero = std::none_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+    const bool zero =
+        std::none_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
     if (zero && digits.startsWith(u'-'))
         digits.remove(0, 1);
     return digits;
@@ -57,7 +57,8 @@ QString numberText(const Field& field, const Value& value) {
         Overloaded{[&](qint64 n) { return QString::number(n) + (decimals > 0 ? u'.' + zeros : QString()); },
                    [&](Money m) {
                        // Money keeps four decimals; wider fields get zeros after them.
-                       return decimals <= 4 ? m.toString(decimals) : m.toString(4) + QString(decimals - 4, u'0');
+                       return decimals <= 4 ? m.toString(decimals)
+                                            : m.toString(4) + QString(decimals - 4, u'0');
                    },
                    [&](double d) {
                        if (!std::isfinite(d))
@@ -90,9 +91,10 @@ QByteArray formatText(const Field& field, const Value& value, CodePage codePage,
         text.chop(1);
     for (QChar c : text)
         if (c.unicode() < 0x20)
-            refuse(QStringLiteral("В значении «%1» поля %2 есть управляющий символ (перевод строки, табуляция)")
-                       .arg(text, field.name),
-                   field, value);
+            refuse(
+                QStringLiteral("В значении «%1» поля %2 есть управляющий символ (перевод строки, табуляция)")
+                    .arg(text, field.name),
+                field, value);
     std::optional<QByteArray> bytes = encode(text, codePage);
     if (!bytes)
         refuse(QStringLiteral("В значении «%1» поля %2 есть символ, которого нет в кодовой странице %3")
@@ -100,7 +102,9 @@ QByteArray formatText(const Field& field, const Value& value, CodePage codePage,
                field, value);
     if (bytes->size() > field.width) {
         if (longTexts == LongTexts::Refuse)
-            refuse(QStringLiteral("Значение «%1» не помещается в поле %2 (ширина %3)").arg(text, field.name).arg(field.width),
+            refuse(QStringLiteral("Значение «%1» не помещается в поле %2 (ширина %3)")
+                       .arg(text, field.name)
+                       .arg(field.width),
                    field, value);
         warnings.append(QStringLiteral("Значение «%1» поля %2 обрезано до %3 символов: «%4»")
                             .arg(text, field.name)
@@ -118,7 +122,8 @@ QByteArray formatDate(const Field& field, const Value& value) {
     if (date->isNull())
         return blanks(field.width);
     if (!date->isValid() || date->year() < 1 || date->year() > 9999)
-        refuse(QStringLiteral("Дата %1 не записывается в поле %2").arg(shown(value), field.name), field, value);
+        refuse(QStringLiteral("Дата %1 не записывается в поле %2").arg(shown(value), field.name), field,
+               value);
     return QStringLiteral("%1%2%3")
         .arg(date->year(), 4, 10, QChar(u'0'))
         .arg(date->month(), 2, 10, QChar(u'0'))

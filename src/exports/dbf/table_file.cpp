@@ -11,7 +11,7 @@ namespace dbf {
 namespace {
 
 // Header bytes of a dBase table that the code below reads or changes.
-constexpr qint64 kFlagsByte = 28;          // bit 0: a structural (.cdx) index belongs to the table
+constexpr qint64 kFlagsByte = 28; // bit 0: a structural (.cdx) index belongs to the table
 constexpr char kStructuralIndexFlag = 0x01;
 
 [[noreturn]] void failAt(const QString& path, const QString& detail) {
@@ -28,9 +28,10 @@ QList<Field> fieldsOf(DBFHandle handle, const QString& path) {
         DBFGetFieldInfo(handle, i, name, &width, &decimals);
         const char type = DBFGetNativeFieldType(handle, i);
         if (type != 'C' && type != 'N' && type != 'D' && type != 'L')
-            throw ExportError(QStringLiteral("В таблице %1 поле %2 типа %3: такие поля программа не заполняет")
-                                  .arg(QDir::toNativeSeparators(path), QString::fromLatin1(name), QChar(type)),
-                              QStringLiteral("unsupported field type %1").arg(QChar(type)));
+            throw ExportError(
+                QStringLiteral("В таблице %1 поле %2 типа %3: такие поля программа не заполняет")
+                    .arg(QDir::toNativeSeparators(path), QString::fromLatin1(name), QChar(type)),
+                QStringLiteral("unsupported field type %1").arg(QChar(type)));
         fields.append({QString::fromLatin1(name), FieldType(type), width, decimals});
     }
     checkFields(fields);
@@ -135,8 +136,8 @@ void TableFile::close() {
     if (!m_handle)
         return;
     DBFUpdateHeader(m_handle);
-    const qint64 expected = qint64(m_handle->nHeaderLength) +
-                            qint64(m_handle->nRecordLength) * DBFGetRecordCount(m_handle);
+    const qint64 expected =
+        qint64(m_handle->nHeaderLength) + qint64(m_handle->nRecordLength) * DBFGetRecordCount(m_handle);
     DBFClose(std::exchange(m_handle, nullptr));
     const qint64 written = QFileInfo(m_path).size();
     if (written < expected)

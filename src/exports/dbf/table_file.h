@@ -9,7 +9,6 @@
 
 #include <shapefil.h>
 
-
 namespace dbf {
 
 // One table file open through shapelib's DBF functions: the only place that calls them. It

@@ -35,8 +35,9 @@ namespace {
 
 void checkTarget(const QString& path) {
     if (QFileInfo(path).suffix().compare(u"dbf", Qt::CaseInsensitive) != 0)
-        throw ExportError(QStringLiteral("Имя таблицы DBF %1 без расширения .dbf").arg(QDir::toNativeSeparators(path)),
-                          QStringLiteral("target must end in .dbf"));
+        throw ExportError(
+            QStringLiteral("Имя таблицы DBF %1 без расширения .dbf").arg(QDir::toNativeSeparators(path)),
+            QStringLiteral("target must end in .dbf"));
 }
 
 // The table at `target` copied under a new temporary name, for reading or extending it without
@@ -44,16 +45,17 @@ void checkTarget(const QString& path) {
 QString copyBeside(const QString& target) {
     QFile source(target);
     if (!source.open(QIODevice::ReadOnly))
-        throw ExportError(QStringLiteral("Не удалось открыть таблицу %1").arg(QDir::toNativeSeparators(target)),
-                          source.errorString());
+        throw ExportError(
+            QStringLiteral("Не удалось открыть таблицу %1").arg(QDir::toNativeSeparators(target)),
+            source.errorString());
     const QString temporary = exports::reserveTemporaryBeside(target, QStringLiteral("dbf"));
     QFile copy(temporary);
-    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate) || copy.write(source.readAll()) != source.size() ||
-        !copy.flush()) {
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        copy.write(source.readAll()) != source.size() || !copy.flush()) {
         const QString reason = copy.errorString();
         exports::discardFile(temporary);
-        throw ExportError(QStringLiteral("Не удалось записать таблицу %1").arg(QDir::toNativeSeparators(target)),
-                          reason);
+        throw ExportError(
+            QStringLiteral("Не удалось записать таблицу %1").arg(QDir::toNativeSeparators(target)), reason);
     }
     return temporary;
 }
@@ -88,9 +90,8 @@ Writer Writer::create(const QString& path, const QList<Field>& fields, CodePage 
     checkTarget(path);
     checkFields(fields);
     const QString temporary = exports::reserveTemporaryBeside(path, QStringLiteral("dbf"));
-    TableFile table = openOrDiscard(temporary, [&] {
-        return TableFile::create(temporary, fields, languageDriverOf(codePage));
-    });
+    TableFile table = openOrDiscard(
+        temporary, [&] { return TableFile::create(temporary, fields, languageDriverOf(codePage)); });
     return Writer(std::make_unique<State>(path, temporary, std::move(table), codePage));
 }
 
@@ -134,9 +135,9 @@ void Writer::append(const Record& record) {
     for (const auto& [name, value] : record) {
         const int i = indexOfField(fields, name);
         if (i < 0)
-            throw ExportError(QStringLiteral("В таблице %1 нет поля %2")
-                                  .arg(QDir::toNativeSeparators(s.target), name),
-                              QStringLiteral("unknown field %1").arg(name));
+            throw ExportError(
+                QStringLiteral("В таблице %1 нет поля %2").arg(QDir::toNativeSeparators(s.target), name),
+                QStringLiteral("unknown field %1").arg(name));
         values[i] = formatValue(fields[i], value, s.codePage, s.longTexts, warnings);
     }
     s.table.appendRecord(values);
