@@ -83,6 +83,17 @@ TEST(DbfRefusals, ALongTextIsCutOnlyWhenAskedAndThenWithAWarning) {
     EXPECT_EQ(t.record(1)[u"FAM"].toString(), QStringLiteral("Короткая"));
 }
 
+TEST(DbfRefusals, ACommittedTableTakesNoMoreRecords) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("done.dbf"));
+    dbf::Writer w = dbf::Writer::create(path, kFields, CodePage::Cp866);
+    w.append({{"FAM", u"Один"}});
+    w.commit();
+    EXPECT_THROW(w.append({{"FAM", u"Лишний"}}), ExportError);
+    EXPECT_THROW(w.commit(), ExportError);
+    EXPECT_EQ(dbfread::read(path).count(), 1);
+}
+
 TEST(DbfRefusals, ATableThatDBaseCannotHoldIsRefusedBeforeAnyFileIsMade) {
     const struct {
         const char* what;

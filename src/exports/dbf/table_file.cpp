@@ -112,7 +112,14 @@ int TableFile::languageDriver() const {
     return m_handle ? m_handle->iLanguageDriver : 0;
 }
 
+void TableFile::requireOpen() const {
+    // A committed writer has closed its table; writing on would lose the records silently.
+    if (!m_handle)
+        fail(QStringLiteral("the table is closed"));
+}
+
 void TableFile::setHeaderDate(const QDate& date) {
+    requireOpen();
     // The header keeps the year as a byte counted from 1900.
     if (!date.isValid() || date.year() < 1900 || date.year() > 1900 + 255)
         fail(QStringLiteral("header date %1 out of range").arg(date.toString(Qt::ISODate)));
@@ -120,6 +127,7 @@ void TableFile::setHeaderDate(const QDate& date) {
 }
 
 void TableFile::appendRecord(const QList<QByteArray>& values) {
+    requireOpen();
     Q_ASSERT(values.size() == m_fields.size());
     const int record = DBFGetRecordCount(m_handle);
     for (int i = 0; i < m_fields.size(); ++i) {
@@ -133,8 +141,7 @@ void TableFile::appendRecord(const QList<QByteArray>& values) {
 }
 
 void TableFile::close() {
-    if (!m_handle)
-        return;
+    requireOpen();
     DBFUpdateHeader(m_handle);
     const qint64 expected =
         qint64(m_handle->nHeaderLength) + qint64(m_handle->nRecordLength) * DBFGetRecordCount(m_handle);

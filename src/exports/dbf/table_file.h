@@ -44,6 +44,7 @@ public:
 private:
     TableFile(DBFHandle handle, QString path);
     [[noreturn]] void fail(const QString& detail) const;
+    void requireOpen() const;
 
     DBFHandle m_handle = nullptr;
     QString m_path;
