@@ -28,6 +28,7 @@ struct Refusal {
 
 const Refusal kRefusals[] = {
     {"text longer than its field", {{"FAM", u"Константинопольская"}}, {"FAM", "Константинопольская"}},
+    {"text with a percent sign", {{"FAM", u"Скидка 50%3 процента"}}, {"FAM", "Скидка 50%3 процента"}},
     {"number wider than its field", {{"SUMMA", Money::fromUnits(123456700)}}, {"SUMMA", "12345.67"}},
     {"letter the code page lacks", {{"FAM", u"Müller"}}, {"FAM", "Müller", "CP866"}},
     {"line break in a text", {{"FAM", u"Иван\nПётр"}}, {"FAM"}},

@@ -103,13 +103,11 @@ QByteArray formatText(const Field& field, const Value& value, CodePage codePage,
     if (bytes->size() > field.width) {
         if (longTexts == LongTexts::Refuse)
             refuse(QStringLiteral("Значение «%1» не помещается в поле %2 (ширина %3)")
-                       .arg(text, field.name)
-                       .arg(field.width),
+                       .arg(text, field.name, QString::number(field.width)),
                    field, value);
+        // One arg() call: a "%1" inside the clerk's text must stay as typed.
         warnings.append(QStringLiteral("Значение «%1» поля %2 обрезано до %3 символов: «%4»")
-                            .arg(text, field.name)
-                            .arg(field.width)
-                            .arg(text.left(field.width)));
+                            .arg(text, field.name, QString::number(field.width), text.left(field.width)));
         bytes->truncate(field.width);
     }
     return bytes->leftJustified(field.width, ' ');
