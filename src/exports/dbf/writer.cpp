@@ -1,0 +1,189 @@
+#include "exports/dbf/writer.h"
+
+#include "exports/dbf/table_file.h"
+#include "exports/export_error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace dbf {
+
+struct Writer::State {
+    State(QString target, QString temporary, TableFile table, CodePage codePage)
+        : target(std::move(target)), temporary(std::move(temporary)), table(std::move(table)),
+          codePage(codePage) {}
+
+    QString target;
+    QString temporary;
+    TableFile table;
+    CodePage codePage;
+    QDate headerDate = QDate::currentDate();
+    LongTexts longTexts = LongTexts::Refuse;
+    QStringList warnings;
+    bool done = false; // moved into place, or handed to the move that removes the temporary
+
+    ~State() {
+        if (done)
+            return;
+        table = {};
+        exports::discardFile(temporary);
+    }
+};
+
+namespace {
+
+void checkTarget(const QString& path) {
+    if (QFileInfo(path).suffix().compare(u"dbf", Qt::CaseInsensitive) != 0)
+        throw ExportError(
+            QStringLiteral("Имя таблицы DBF %1 без расширения .dbf").arg(QDir::toNativeSeparators(path)),
+            QStringLiteral("target must end in .dbf"));
+}
+
+// The table at `target` copied under a new temporary name, for reading or extending it without
+// touching it.
+QString copyBeside(const QString& target) {
+    QFile source(target);
+    if (!source.open(QIODevice::ReadOnly))
+        throw ExportError(
+            QStringLiteral("Не удалось открыть таблицу %1").arg(QDir::toNativeSeparators(target)),
+            source.errorString());
+    const QString temporary = exports::reserveTemporaryBeside(target, QStringLiteral("dbf"));
+    QFile copy(temporary);
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        copy.write(source.readAll()) != source.size() || !copy.flush()) {
+        const QString reason = copy.errorString();
+        exports::discardFile(temporary);
+        throw ExportError(
+            QStringLiteral("Не удалось записать таблицу %1").arg(QDir::toNativeSeparators(target)), reason);
+    }
+    return temporary;
+}
+
+// Opens what shapelib opens; the temporary goes when the table cannot be used.
+template <class Open> TableFile openOrDiscard(const QString& temporary, Open open) {
+    try {
+        return open();
+    } catch (...) {
+        exports::discardFile(temporary);
+        throw;
+    }
+}
+
+void removeStaleIndexes(const QString& target) {
+    const QFileInfo info(target);
+    const QString indexName = info.completeBaseName() + QStringLiteral(".cdx");
+    QDir folder = info.dir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
+        if (name.compare(indexName, Qt::CaseInsensitive) == 0)
+            folder.remove(name);
+}
+
+} // namespace
+
+Writer::Writer(std::unique_ptr<State> state) : m_state(std::move(state)) {}
+Writer::Writer(Writer&&) noexcept = default;
+Writer& Writer::operator=(Writer&&) noexcept = default;
+Writer::~Writer() = default;
+
+Writer Writer::create(const QString& path, const QList<Field>& fields, CodePage codePage) {
+    checkTarget(path);
+    checkFields(fields);
+    const QString temporary = exports::reserveTemporaryBeside(path, QStringLiteral("dbf"));
+    TableFile table = openOrDiscard(
+        temporary, [&] { return TableFile::create(temporary, fields, languageDriverOf(codePage)); });
+    return Writer(std::make_unique<State>(path, temporary, std::move(table), codePage));
+}
+
+Writer Writer::rewrite(const QString& path, const QList<Field>& fields, CodePage codePage) {
+    checkTarget(path);
+    checkFields(fields);
+    if (!QFileInfo::exists(path))
+        return create(path, fields, codePage);
+    const QString temporary = copyBeside(path);
+    TableFile table = openOrDiscard(temporary, [&] {
+        const QList<Field> kept = TableFile::open(temporary).fields();
+        return TableFile::create(temporary, kept, languageDriverOf(codePage));
+    });
+    return Writer(std::make_unique<State>(path, temporary, std::move(table), codePage));
+}
+
+Writer Writer::openExisting(const QString& path, CodePage codePage) {
+    checkTarget(path);
+    const QString temporary = copyBeside(path);
+    TableFile table = openOrDiscard(temporary, [&] { return TableFile::open(temporary); });
+    // The records already there decide how the new ones are encoded.
+    const CodePage used = codePageOfLanguageDriver(table.languageDriver()).value_or(codePage);
+    return Writer(std::make_unique<State>(path, temporary, std::move(table), used));
+}
+
+void Writer::setHeaderDate(const QDate& date) {
+    m_state->headerDate = date;
+}
+
+void Writer::setLongTexts(LongTexts longTexts) {
+    m_state->longTexts = longTexts;
+}
+
+void Writer::append(const Record& record) {
+    State& s = *m_state;
+    const QList<Field>& fields = s.table.fields();
+    QList<QByteArray> values;
+    for (const Field& field : fields)
+        values.append(QByteArray(field.width, ' '));
+    QStringList warnings;
+    for (const auto& [name, value] : record) {
+        const int i = indexOfField(fields, name);
+        if (i < 0)
+            throw ExportError(
+                QStringLiteral("В таблице %1 нет поля %2").arg(QDir::toNativeSeparators(s.target), name),
+                QStringLiteral("unknown field %1").arg(name));
+        values[i] = formatValue(fields[i], value, s.codePage, s.longTexts, warnings);
+    }
+    s.table.appendRecord(values);
+    s.warnings += warnings;
+}
+
+exports::PendingFile Writer::finish() {
+    State& s = *m_state;
+    s.table.setHeaderDate(s.headerDate);
+    s.table.close();
+    return {s.temporary, s.target};
+}
+
+void Writer::handedToMove() {
+    m_state->done = true;
+}
+
+void Writer::placed() {
+    removeStaleIndexes(m_state->target);
+}
+
+void Writer::commit() {
+    const exports::PendingFile file = finish();
+    handedToMove();
+    exports::moveIntoPlace({file});
+    placed();
+}
+
+QString Writer::path() const {
+    return m_state->target;
+}
+
+const QList<Field>& Writer::fields() const {
+    return m_state->table.fields();
+}
+
+CodePage Writer::codePage() const {
+    return m_state->codePage;
+}
+
+int Writer::recordCount() const {
+    return m_state->table.recordCount();
+}
+
+const QStringList& Writer::warnings() const {
+    return m_state->warnings;
+}
+
+} // namespace dbf
