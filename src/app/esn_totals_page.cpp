@@ -1,7 +1,7 @@
 // The page "Суммы ЕСН": the social-tax totals of the report period chosen in `ComboPer`.
 #include "app/TF_Main.h"
 
-#include "core/dialogs.h"
+#include "app/page_helpers.h"
 #include "core/session.h"
 #include "data/period_totals_store.h"
 #include "data/working_period.h"
@@ -100,7 +100,7 @@ void TF_Main::showPeriodTotals(QWidget* page, const QString& entry) {
     try {
         totals = periodTotalsForEntry(*m_dm, entry, session().year(), session().CurrOrg);
     } catch (const fb::DbError& e) {
-        Dialogs::current().message(e.message());
+        showReadFailure(QStringLiteral("суммы ЕСН за период"), e);
         return;
     }
     if (!totals)

@@ -7,8 +7,14 @@
 class QLineEdit;
 class QWidget;
 
-// The entry boxes of amounts that the pay windows share: right-aligned, digits with one point or
-// comma and at most two decimals, an optional minus. An empty box is 0.
+// Amounts are stored in double-precision columns, which keep 15 significant digits exactly: with
+// the two decimals of kopecks, 13 digits before the point.
+inline constexpr int kAmountIntegerDigits = 13;
+
+// The entry boxes of amounts that the pay windows share: right-aligned, at most
+// kAmountIntegerDigits digits (leading zeros count) with one point or comma and at most two
+// decimals, an optional minus. A box is wide enough to show the longest amount it accepts, so
+// nothing typed is ever out of sight. An empty box is 0.
 QLineEdit* moneyBox(QWidget* owner, const QString& name);
 // The same, read-only and out of the tab order (totals and year-to-date figures).
 QLineEdit* shownMoneyBox(QWidget* owner, const QString& name);
