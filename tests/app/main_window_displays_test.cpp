@@ -304,3 +304,23 @@ INSTANTIATE_TEST_SUITE_P(Years, PensionSums,
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// The main window keeps its size (1010 × 738, which a 1366 × 768 screen holds with its title
+// bar) whatever pages the role keeps: no page asks for more.
+TEST(MainWindowSize, FitsTheSmallScreenForEveryRole) {
+    for (int role = 1; role <= 5; ++role) {
+        SCOPED_TRACE(role);
+        MainWindowEnv env(MainWindowEnv::Data::Created, role);
+        ASSERT_TRUE(env.connect());
+        env.window().show();
+        QApplication::processEvents();
+        EXPECT_EQ(env.window().size(), QSize(1010, 738));
+        const QSize least = env.window().minimumSizeHint();
+        EXPECT_LE(least.width(), 1366);
+        EXPECT_LE(least.height(), 738);
+    }
+}
+
+} // namespace
