@@ -82,12 +82,12 @@ TEST_P(PersonnelDisplays, FollowTheSelectedPerson) {
     addPerson(env.dm(), year, kFirst);
     addPerson(env.dm(), year, kSecond);
     TF_Main& window = env.window();
+    QWidget* personnel = window.page(QStringLiteral("Отдел кадров"));
+    window.pages()->setCurrentWidget(personnel);
     window.chooseYear(year);
     BrowseQuery& kadry = window.Kadry();
     ASSERT_EQ(kadry.rowCount(), 2);
 
-    QWidget* personnel = window.page(QStringLiteral("Отдел кадров"));
-    window.pages()->setCurrentWidget(personnel);
     auto* periods = personnel->findChild<QTableWidget*>(QStringLiteral("Staj"));
     ASSERT_NE(periods, nullptr);
     for (int row : {0, 1, 0}) {
