@@ -320,6 +320,13 @@ void TF_Main::buildPages() {
     for (QTableView* grid : m_pages->findChildren<QTableView*>()) {
         for (int i = 0; i < kEmployeeColumns.size(); ++i)
             grid->setColumnWidth(i, kEmployeeColumns[i].width);
+        // The widths are the least a column gets; a grid in a bold font needs more for a whole
+        // INN or insurance number, so each list is widened to its rows when it is filled.
+        if (grid->model() == m_personal->model() || grid->model() == m_kadry->model())
+            connect(grid->model(), &QAbstractItemModel::modelReset, grid, [grid] {
+                for (int i = 0; i < kEmployeeColumns.size(); ++i)
+                    grid->setColumnWidth(i, std::max(kEmployeeColumns[i].width, static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(i)));
+            });
         // Letters typed into an employee or personnel list search it by surname.
         if (grid->model() == m_personal->model())
             GridSearchFilter::install(grid, m_personal, QStringLiteral("FAM"));

@@ -7,9 +7,10 @@
 class QLineEdit;
 class QWidget;
 
-// Amounts are stored in double-precision columns, which keep 15 significant digits exactly: with
-// the two decimals of kopecks, 13 digits before the point.
-inline constexpr int kAmountIntegerDigits = 13;
+// Amounts leave the program in numeric columns of 13 characters with two decimals (the pension
+// fund's and the tax inspection's files, "N 13,2"): ten digits before the point. A box takes no
+// more, so nothing typed is lost on the way out.
+inline constexpr int kAmountIntegerDigits = 10;
 
 // The entry boxes of amounts that the pay windows share: right-aligned, at most
 // kAmountIntegerDigits digits (leading zeros count) with one point or comma and at most two

@@ -9,15 +9,15 @@
 
 namespace {
 
-// Sizes the window when it is polished, just before it is first shown: later the window system
-// would size it from the scroll area alone, which asks for a small fixed size.
-class FitOnPolish : public QObject {
+// Sizes the window when it is first shown: until then the window system sizes it from the
+// scroll area alone, which asks for a small fixed size whatever it holds.
+class FitOnShow : public QObject {
 public:
-    FitOnPolish(QWidget* window, QScrollArea* area) : QObject(window), m_window(window), m_area(area) {}
+    FitOnShow(QWidget* window, QScrollArea* area) : QObject(window), m_window(window), m_area(area) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_window && event->type() == QEvent::Polish && !m_done) {
+        if (watched == m_window && event->type() == QEvent::Show && !m_done) {
             m_done = true;
             fit();
         }
@@ -34,12 +34,19 @@ private:
         // Room for a scroll bar in either direction, in case the other one is needed.
         const int bar = m_area->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         wanted += QSize(bar + 2 * m_area->frameWidth(), bar + 2 * m_area->frameWidth());
-        if (const QScreen* screen = m_window->screen()) {
-            // The window's frame and title bar take a little of the screen too.
-            const QSize room = screen->availableGeometry().size() - QSize(16, 40);
-            wanted = wanted.boundedTo(room);
+        const QScreen* screen = m_window->screen();
+        if (!screen) {
+            m_window->resize(wanted);
+            return;
         }
+        // The window's frame and title bar take a little of the screen too.
+        const QRect room = screen->availableGeometry();
+        wanted = wanted.boundedTo(room.size() - QSize(16, 40));
         m_window->resize(wanted);
+        // Centred again, now that the size is known.
+        QRect frame(QPoint(), wanted + QSize(16, 40));
+        frame.moveCenter(room.center());
+        m_window->move(frame.topLeft());
     }
 };
 
@@ -56,6 +63,6 @@ QWidget* scrolledContents(QWidget* window) {
     auto* outer = new QVBoxLayout(window);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(area);
-    window->installEventFilter(new FitOnPolish(window, area));
+    window->installEventFilter(new FitOnShow(window, area));
     return contents;
 }

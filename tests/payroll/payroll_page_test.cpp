@@ -348,8 +348,11 @@ TEST_F(PayrollPageTest, TheListAndTheMonthsShowWholeAtTheWindowsSize) {
         ASSERT_EQ(month->text(), QStringLiteral("не заполнен"));
         EXPECT_GE(month->width(), month->fontMetrics().horizontalAdvance(month->text()) + 8) << "month " << m;
     }
-    // Every column of the list is in sight without scrolling sideways.
+    // Every column of the list is in sight without scrolling sideways, and wide enough for its
+    // rows in the list's bold font.
     EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        EXPECT_GE(grid->columnWidth(c), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c)) << "column " << c;
     int columns = 0;
     for (int c = 0; c < grid->model()->columnCount(); ++c)
         columns += grid->columnWidth(c);

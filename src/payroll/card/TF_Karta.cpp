@@ -263,8 +263,9 @@ void TF_Karta::buildForm(const QString& periodText) {
         const QString name = deductionName(i);
         QLineEdit* box = moneyBox(this, name);
         m_boxes.insert(name, box);
-        codes->addWidget(new QLabel(QString::fromLatin1(kDeductionCaptions[i]), this), int(i / 3), int(i % 3) * 2);
-        codes->addWidget(box, int(i / 3), int(i % 3) * 2 + 1);
+        // Two codes a row: each box shows every digit an amount may have.
+        codes->addWidget(new QLabel(QString::fromLatin1(kDeductionCaptions[i]), this), int(i / 2), int(i % 2) * 2);
+        codes->addWidget(box, int(i / 2), int(i % 2) * 2 + 1);
     }
     pg->addLayout(codes, pg->rowCount(), 0, 1, 2);
     // The panel's long captions wrap, so that the card fits a screen 1280 pixels wide.
