@@ -326,6 +326,10 @@ void expectFitsTheScreen(QDialog& window, const char* lastControl) {
     EXPECT_LE(window.height(), std::min(768, screen.height()));
     auto* area = window.findChild<QScrollArea*>();
     ASSERT_NE(area, nullptr) << "what does not fit, scrolls";
+    // It takes the room its contents need, as far as the screen has it, not a token window.
+    const QSize contents = area->widget()->sizeHint();
+    EXPECT_GE(window.width(), std::min(contents.width(), screen.width() - 16));
+    EXPECT_GE(window.height(), std::min(contents.height(), screen.height() - 40));
     auto* last = window.findChild<QWidget*>(QString::fromLatin1(lastControl));
     ASSERT_NE(last, nullptr) << lastControl;
     area->ensureWidgetVisible(last);
