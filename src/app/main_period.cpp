@@ -64,20 +64,24 @@ void TF_Main::chooseYear(int year) {
     }
     m_personal->close();
     m_kadry->close();
+    bool listed = true;
     try {
         m_personal->setSql(chooseWorkingYear(*m_dm, year));
         m_personal->open(*m_dm);
     } catch (const fb::DbError& error) {
         // An empty list would pass for a year without employees.
         showReadFailure(QStringLiteral("список работников ") + QString::number(year) + QStringLiteral(" года"), error);
+        listed = false;
     }
     m_currGod->setText(periodCaption(year));
     setPanel(4, yearStatusText(year));
     // Every window that names the working month reads it from panel 0: it follows the year.
     if (s.CurrMonth >= 1 && s.CurrMonth <= 12)
         setPanel(0, monthStatusText(s.CurrMonth, year));
-    // The personnel list is shown on several pages; any of them may be the next one opened.
-    RefreshKadry();
+    // The personnel list is shown on several pages; any of them may be the next one opened. It
+    // reads the same persons: when they could not be read, once is enough to say so.
+    if (listed)
+        RefreshKadry();
     repaint();
 }
 

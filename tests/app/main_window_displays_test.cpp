@@ -210,8 +210,8 @@ TEST(YearChange, AListThatCannotBeReadIsSaid) {
     env.dm().releaseScratchStatements();
     ASSERT_TRUE(env.dm().runUnit([](UnitOfWork& u) { u.exec(QStringLiteral("alter table personal drop y2005")); }));
     env.window().menuAction(QStringLiteral("2005 год"))->trigger();
-    ASSERT_FALSE(env.dialogs().messages.isEmpty()) << "not an empty list as if the year had no staff";
-    EXPECT_EQ(env.dialogs().messages.first(), readFailureText(QStringLiteral("список работников 2005 года")));
+    EXPECT_EQ(env.dialogs().messages, QStringList{readFailureText(QStringLiteral("список работников 2005 года"))})
+        << "not an empty list as if the year had no staff, and said once";
     for (const QString& message : env.dialogs().messages)
         EXPECT_FALSE(message.contains(QStringLiteral("select"), Qt::CaseInsensitive)) << message.toStdString();
 }
