@@ -3,6 +3,7 @@
 
 #include "app/page_helpers.h"
 #include "core/session.h"
+#include "data/working_period.h"
 
 #include <QActionGroup>
 #include <QMenu>
@@ -10,9 +11,6 @@
 #include <QShortcut>
 
 namespace {
-
-const char* const kMonthNames[12] = {"январь", "февраль", "март",     "апрель",  "май",    "июнь",
-                                     "июль",   "август",  "сентябрь", "октябрь", "ноябрь", "декабрь"};
 
 // Items that stand in the menu and do nothing when chosen: they belong to no window, so
 // there is nothing to announce.
@@ -185,6 +183,6 @@ void TF_Main::prepareReportsMenu(QMenu* menu) {
     const int month = session().CurrMonth;
     if (month < 1 || month > 12 || menu->actions().isEmpty())
         return;
-    menu->actions().first()->setText(QStringLiteral("Выработка по артикулам за ") + QString::fromUtf8(kMonthNames[month - 1]) +
-                                     u' ' + session().CurrYear + QStringLiteral(" года"));
+    menu->actions().first()->setText(QStringLiteral("Выработка по артикулам за ") + monthName(month) + u' ' +
+                                     session().CurrYear + QStringLiteral(" года"));
 }
