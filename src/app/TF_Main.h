@@ -113,7 +113,7 @@ private:
     // display succeeds again.
     void clearDisplay(QWidget* page, const QString& pageName);
     void displayFailed(QWidget* page, const QString& pageName, const fb::DbError& error);
-    void displayShown();
+    void displayShown(const QString& pageName, bool ofKadry);
     bool m_displayFailed = false;
     QString m_hintBeforeFailure;
 };

@@ -39,10 +39,16 @@ void fillGrid(QTableWidget* grid, const std::vector<QStringList>& rows) {
 }
 
 // The fields each page's display fills: what a failed display clears, so that nothing of the
-// previous employee stays beside the row the list shows.
-const QStringList& displayFields(const QString& pageName) {
-    static const QHash<QString, QStringList> fields = [] {
-        QHash<QString, QStringList> f;
+// previous employee stays beside the row the list shows. Each page is served by one of the two
+// displays (of Personal or of Kadry); a page absent here has none.
+struct PageDisplay {
+    bool ofKadry = false;
+    QStringList fields;
+};
+
+const QHash<QString, PageDisplay>& displays() {
+    static const QHash<QString, PageDisplay> pages = [] {
+        QHash<QString, PageDisplay> p;
         QStringList payroll{QStringLiteral("ST_TR"), QStringLiteral("ST_NAK"), QStringLiteral("PFR1"),
                             QStringLiteral("PFR2"), QStringLiteral("Lab_Gr_Buh")};
         QStringList ndfl{QStringLiteral("STZ_Vsego"), QStringLiteral("STR_Vsego")};
@@ -50,17 +56,16 @@ const QStringList& displayFields(const QString& pageName) {
             payroll << QStringLiteral("ST%1").arg(m);
             ndfl << QStringLiteral("STZ_%1").arg(m) << QStringLiteral("STR_%1").arg(m);
         }
-        f.insert(QStringLiteral("З/п персонала"), payroll);
-        f.insert(QStringLiteral("Форма 1-НДФЛ"), ndfl);
-        f.insert(QStringLiteral("Сдельщики"), {QStringLiteral("Lab_Gr_Buh2"), QStringLiteral("Lab_Brigada2")});
-        f.insert(QStringLiteral("СберБанк"), {QStringLiteral("Bank_Tek_Summa")});
-        f.insert(QStringLiteral("Отдел кадров"), {QStringLiteral("Lab_Brigada")});
-        f.insert(QStringLiteral("Отчет в ГНИ"), {QStringLiteral("Sgd"), QStringLiteral("Nalog"), QStringLiteral("Oblag")});
-        return f;
+        p.insert(QStringLiteral("З/п персонала"), {false, payroll});
+        p.insert(QStringLiteral("Форма 1-НДФЛ"), {false, ndfl});
+        p.insert(QStringLiteral("Сдельщики"), {false, {QStringLiteral("Lab_Gr_Buh2"), QStringLiteral("Lab_Brigada2")}});
+        p.insert(QStringLiteral("СберБанк"), {false, {QStringLiteral("Bank_Tek_Summa")}});
+        p.insert(QStringLiteral("Отдел кадров"), {true, {QStringLiteral("Lab_Brigada")}});
+        p.insert(QStringLiteral("Отчет в ГНИ"), {true, {QStringLiteral("Sgd"), QStringLiteral("Nalog"), QStringLiteral("Oblag")}});
+        p.insert(QStringLiteral("Нарушители труд. дисц."), {true, {}}); // its grid only
+        return p;
     }();
-    static const QStringList none;
-    const auto it = fields.constFind(pageName);
-    return it == fields.constEnd() ? none : *it;
+    return pages;
 }
 
 const QString kEmployeeData = QStringLiteral("данные работника");
@@ -68,7 +73,7 @@ const QString kEmployeeData = QStringLiteral("данные работника");
 } // namespace
 
 void TF_Main::clearDisplay(QWidget* page, const QString& pageName) {
-    for (const QString& name : displayFields(pageName))
+    for (const QString& name : displays().value(pageName).fields)
         setText(page, name, QString());
     for (QTableWidget* grid : page->findChildren<QTableWidget*>())
         if (grid->objectName() == u"Staj" || grid->objectName() == u"Harush")
@@ -92,8 +97,10 @@ void TF_Main::displayFailed(QWidget* page, const QString& pageName, const fb::Db
     }
 }
 
-void TF_Main::displayShown() {
-    if (!m_displayFailed)
+void TF_Main::displayShown(const QString& pageName, bool ofKadry) {
+    // The other display has nothing on this page: its silence says nothing about this one.
+    const auto it = displays().constFind(pageName);
+    if (!m_displayFailed || it == displays().constEnd() || it->ofKadry != ofKadry)
         return;
     m_displayFailed = false;
     if (panel(2) == readFailureText(kEmployeeData))
@@ -159,7 +166,7 @@ void TF_Main::showEmployee() {
             const auto sum = display::bankPayment(*m_dm, idn, date, description);
             setText(active, QStringLiteral("Bank_Tek_Summa"), sum ? QString::number(*sum, 'f', 2) : QString());
         }
-        displayShown();
+        displayShown(pageName, false);
     } catch (const fb::DbError& error) {
         displayFailed(active, pageName, error);
     }
@@ -189,7 +196,7 @@ void TF_Main::showPersonnel() {
         } else if (pageName == u"Нарушители труд. дисц.") {
             fillGrid(child<QTableWidget>(active, QStringLiteral("Harush")), display::offences(*m_dm, idn));
         }
-        displayShown();
+        displayShown(pageName, true);
     } catch (const fb::DbError& error) {
         displayFailed(active, pageName, error);
     }

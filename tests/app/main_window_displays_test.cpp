@@ -140,6 +140,9 @@ TEST(DisplayFailure, ClearsTheFieldsAndSaysSoInTheStatusBar) {
         EXPECT_EQ(fieldText(incomeTax, name), QString()) << name << ": nothing of the previous person stays";
     EXPECT_EQ(window.panel(2), readFailureText(QStringLiteral("данные работника")));
     EXPECT_TRUE(env.dialogs().messages.isEmpty()) << "no box on a row move";
+    // The employee list moving too has nothing to show on this page, and takes nothing back.
+    window.Personal().setCurrentRow(window.Personal().currentRow() == 0 ? 1 : 0);
+    EXPECT_EQ(window.panel(2), readFailureText(QStringLiteral("данные работника")));
     QFile log(errorLogPath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("ND_LGOT"), Qt::CaseInsensitive));
