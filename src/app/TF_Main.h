@@ -60,6 +60,7 @@ public:
     void RefreshPersonal() override;
     void RefreshKadry() override;
     // The year's pension contributions of the current employee: kind 1 insurance part, 2 funded.
+    // Throws fb::DbError when the read fails.
     double PensionYearSums(int kind);
     // "Выход" of the main menu.
     void exitProgram();
@@ -108,4 +109,11 @@ private:
     // What the window shows when the current row of Personal or Kadry changes.
     void showEmployee();
     void showPersonnel();
+    // A display whose read failed clears its fields and says so in status panel 2 until a
+    // display succeeds again.
+    void clearDisplay(QWidget* page, const QString& pageName);
+    void displayFailed(QWidget* page, const QString& pageName, const fb::DbError& error);
+    void displayShown(const QString& pageName, bool ofKadry);
+    bool m_displayFailed = false;
+    QString m_hintBeforeFailure;
 };

@@ -4,6 +4,7 @@
 #include "core/db_settings.h"
 #include "core/dialogs.h"
 #include "app/display_store.h"
+#include "app/page_helpers.h"
 #include "core/logs.h"
 #include "core/paths.h"
 #include "core/registry.h"
@@ -15,6 +16,8 @@
 #include "data/upgrade.h"
 #include "data/working_period.h"
 #include "data/year_view.h"
+
+#include <ibase.h>
 
 #include <QApplication>
 #include <QDir>
@@ -43,6 +46,34 @@ void createLogFiles() {
 }
 
 QString withTrailingSlash(const QString& dir) { return dir.endsWith(u'/') ? dir : dir + u'/'; }
+
+const QString kNoConnection = QStringLiteral("Соединения не произошло!");
+
+// The embedded engine opens a database file for one program only: a second program (another
+// copy of this one, a tool) is refused with an I/O error of the "lock" operation.
+bool openedByAnotherProgram(const std::exception& error) {
+    const auto* db = dynamic_cast<const fb::DbError*>(&error);
+    return db && db->gdsCode() == isc_io_error && db->message().contains(QStringLiteral("\"lock\""));
+}
+
+// What the clerk is told when the connection fails; the database's own words go to the error log.
+QString connectionFailure(const std::exception& error) {
+    const QString details = dynamic_cast<const fb::DbError*>(&error)
+                                ? static_cast<const fb::DbError&>(error).message().simplified()
+                                : QString::fromUtf8(error.what()).simplified();
+    try {
+        WriteErrorLog(QStringLiteral("соединение: ") + details);
+    } catch (const std::exception&) {
+        // The message below is what matters; the log is for whoever looks later.
+    }
+    if (openedByAnotherProgram(error))
+        return kNoConnection +
+               QStringLiteral("\r\nБаза данных уже открыта другой программой на этом компьютере: без сервера базу "
+                              "может открыть только одна программа.\r\nЗакройте другую программу или, если с базой "
+                              "работают несколько рабочих мест, подключайтесь через сервер (путь к базе вида "
+                              "\"сервер:путь\").");
+    return kNoConnection;
+}
 
 } // namespace
 
@@ -125,10 +156,10 @@ bool TF_Main::connectToServer() {
         showEmployee();
         RefreshKadry();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         setPanel(0, QStringLiteral("Нет!"));
         repaint();
-        Dialogs::current().message(QStringLiteral("Соединения не произошло!"));
+        Dialogs::current().message(connectionFailure(error));
         return false;
     }
 }
@@ -159,10 +190,10 @@ void TF_Main::changeDatabase() {
         m_pages->setVisible(true);
         RefreshPersonal();
         RefreshKadry();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         setPanel(0, QStringLiteral("Нету!!!"));
         repaint();
-        Dialogs::current().message(QStringLiteral("Соединения не произошло!"));
+        Dialogs::current().message(connectionFailure(error));
     }
 }
 
@@ -183,19 +214,18 @@ QString TF_Main::personalSqlForCurrentPage() const {
 QString TF_Main::kadrySql() const {
     const Session& s = session();
     const QString head = QStringLiteral("select p.IDN,p.FAM,p.IMA,p.OTCH,p.DATE_ROJ,p.INN,p.STR_NOMER, p.is_invalid, p.POL,p.GNI,");
-    const QString code = QString::number(s.CurrOrg);
-    if (s.year() > 2005)
-        return head + QStringLiteral("p.KORR_STAJ,a.*, s.*,p.is_invalid,p.MESTO,p.brigada from ") +
-               checkedName(yearViewName(s.year(), s.CurrOrg)) +
-               QStringLiteral(" p, ADRESSES a, PASP s where p.idn=a.idn and p.idn=s.idn order by p.FAM,p.IMA,p.OTCH");
-    if (s.year() > 2003)
-        // 2004 and 2005 have no per-year view: the persons carry the year's flag themselves.
-        return head + QStringLiteral("p.KORR_STAJ,a.*, s.*,p.is_invalid,p.MESTO from PERSONAL p, ADRESSES a, PASP s "
-                                     "where p.idn=a.idn and p.idn=s.idn and p.") +
-               checkedName(QStringLiteral("y") + s.CurrYear) + QStringLiteral("=\"Y\" order by p.FAM,p.IMA,p.OTCH");
+    const QString joins = QStringLiteral(" p, ADRESSES a, PASP s where p.idn=a.idn and p.idn=s.idn");
+    const QString order = QStringLiteral(" order by p.FAM,p.IMA,p.OTCH");
+    if (s.year() > 2003) {
+        // The same persons as the employee list of the year.
+        const YearPersons persons = yearPersons(s.year(), s.CurrOrg);
+        const QString flag = persons.flag.isEmpty() ? QString() : QStringLiteral(" and ") + persons.condition(QStringLiteral("p"));
+        const QString columns = persons.flag.isEmpty() ? QStringLiteral("p.KORR_STAJ,a.*, s.*,p.is_invalid,p.MESTO,p.brigada from ")
+                                                       : QStringLiteral("p.KORR_STAJ,a.*, s.*,p.is_invalid,p.MESTO from ");
+        return head + columns + persons.table + joins + flag + order;
+    }
     return head + QStringLiteral("p.KORR_STAJ,a.*, s.*,p.is_invalid,p.MESTO from ") +
-           checkedName(QStringLiteral("PERSONAL") + code) +
-           QStringLiteral(" p, ADRESSES a, PASP s where p.idn=a.idn and p.idn=s.idn order by p.FAM,p.IMA,p.OTCH");
+           checkedName(QStringLiteral("PERSONAL") + QString::number(s.CurrOrg)) + joins + order;
 }
 
 void TF_Main::RefreshPersonal() {
@@ -206,7 +236,7 @@ void TF_Main::RefreshPersonal() {
         m_personal->setSql(personalSqlForCurrentPage());
         m_personal->reopenKeepingRow(*m_dm);
     } catch (const fb::DbError& e) {
-        Dialogs::current().message(e.message());
+        showReadFailure(QStringLiteral("список работников"), e);
     }
     m_pages->setEnabled(true);
     repaint();
@@ -225,7 +255,7 @@ void TF_Main::RefreshKadry() {
                 label->setText(counter);
         }
     } catch (const fb::DbError& e) {
-        Dialogs::current().message(e.message());
+        showReadFailure(QStringLiteral("список работников отдела кадров"), e);
     }
     m_pages->setEnabled(true);
     repaint();

@@ -1,7 +1,9 @@
 #include "app/display_store.h"
 
 #include "core/session.h"
+#include "data/schema.h"
 #include "data/sql_names.h"
+#include "data/working_period.h"
 
 namespace display {
 
@@ -14,6 +16,19 @@ int yearNumber() { return session().CurrYear.toInt(); }
 // Monthly tables of the years 2003–2005 are named after the year, month and employer.
 QString monthlyTable(const QString& stem, int month) {
     return checkedName(stem + year() + u'_' + QString::number(month) + u'_' + QString::number(org()));
+}
+
+// The persons of the working year as the lists read them: "from <source> p where <condition>"
+// with `extra` added to the condition.
+QString fromYearPersons(const QString& extra) {
+    const YearPersons persons = yearPersons(yearNumber(), org());
+    QStringList conditions;
+    if (!persons.flag.isEmpty())
+        conditions << persons.condition(QStringLiteral("p"));
+    if (!extra.isEmpty())
+        conditions << extra;
+    return QStringLiteral(" from ") + persons.table + QStringLiteral(" p") +
+           (conditions.isEmpty() ? QString() : QStringLiteral(" where ") + conditions.join(QStringLiteral(" and ")));
 }
 
 } // namespace
@@ -149,10 +164,9 @@ std::vector<QStringList> workPeriods(TDM& dm, int idn, int periodItem) {
     if (!rows.empty())
         return rows;
     // No periods: the work contract, when there is one.
-    const fb::Table contract = dm.Temp.fetchAll(
-        QStringLiteral("select dog_nom, dog_date, dog_vip from %1 where idn=?")
-            .arg(checkedName(QStringLiteral("personal_") + year() + u'_' + QString::number(org()))),
-        {idn});
+    const fb::Table contract =
+        dm.Temp.fetchAll(QStringLiteral("select p.dog_nom, p.dog_date, p.dog_vip") + fromYearPersons(QStringLiteral("p.idn=?")),
+                         {idn});
     if (!contract.rows.empty() && !contract.rows.front()[0].toString().trimmed().isEmpty()) {
         rows.push_back({QStringLiteral("дог №"), QStringLiteral("дата дог."), QString()});
         rows.push_back({contract.rows.front()[0].toString().trimmed(), contract.rows.front()[1].toString().trimmed(),
@@ -192,12 +206,13 @@ IncomeTaxYear incomeTaxYear(TDM& dm, int idn) {
 }
 
 QString filledCounter(TDM& dm) {
-    const QString code = QString::number(org());
     if (yearNumber() < 2005) {
-        const QString table = yearNumber() > 2003 ? QStringLiteral("personal_") + year() + u'_' + code
-                                                  : QStringLiteral("personal") + code;
-        const qint64 count =
-            dm.Temp.scalar(QStringLiteral("select count(idn) from %1 where gni=\"X\"").arg(checkedName(table))).toInt();
+        // Before 2004 the personnel list reads the employer's own table of persons.
+        const QString from = yearNumber() > 2003
+                                 ? fromYearPersons(QStringLiteral("p.gni=\"X\""))
+                                 : QStringLiteral(" from ") + checkedName(QStringLiteral("personal") + QString::number(org())) +
+                                       QStringLiteral(" p where p.gni=\"X\"");
+        const qint64 count = dm.Temp.scalar(QStringLiteral("select count(p.idn)") + from).toInt();
         return QStringLiteral("Заполнено: ") + QString::number(count) + u'/';
     }
     if (yearNumber() == 2005) {
@@ -205,27 +220,34 @@ QString filledCounter(TDM& dm) {
                                          .fetchAll(QStringLiteral("select distinct idn from nd_doxn where god=? and rabotodat=?"),
                                                    {yearNumber(), org()})
                                          .rows.size());
-        const qint64 all = dm.Temp
-                               .scalar(QStringLiteral("select count(idn) from %1")
-                                           .arg(checkedName(QStringLiteral("personal_") + year() + u'_' + code)))
-                               .toInt();
+        const qint64 all = dm.Temp.scalar(QStringLiteral("select count(p.idn)") + fromYearPersons({})).toInt();
         return QStringLiteral("Заполнено: ") + QString::number(filled) + u'/' + QString::number(all);
     }
     return {};
 }
 
-double pensionYearSums(TDM& dm, int idn, int kind) {
-    double insurance = 0, funded = 0;
-    for (int m = 1; m <= 12; ++m) {
-        const fb::Table t = dm.Temp.fetchAll(
-            QStringLiteral("select (s14+s12+s11) as st, (n2+n3) as na from %1 where idn=?").arg(monthlyTable(QStringLiteral("esn"), m)),
-            {idn});
+PensionSums pensionYearSums(TDM& dm, int idn) {
+    PensionSums sums;
+    const auto add = [&sums](const fb::Table& t) {
         for (const fb::Row& row : t.rows) {
-            insurance += row[0].toDouble();
-            funded += row[1].toDouble();
+            sums.insurance += row[0].toDouble();
+            sums.funded += row[1].toDouble();
         }
+    };
+    // A column left empty adds nothing, as on the page beside the list.
+    const QString columns = QStringLiteral("select coalesce(s14,0)+coalesce(s12,0)+coalesce(s11,0), "
+                                           "coalesce(n2,0)+coalesce(n3,0) from ");
+    if (yearNumber() > 2005) {
+        add(dm.Temp.fetchAll(columns + QStringLiteral("esn where idn=? and god=? and rabotodat=?"), {idn, yearNumber(), org()}));
+        return sums;
     }
-    return kind == 1 ? insurance : funded;
+    for (int m = 1; m <= 12; ++m) {
+        // A month whose table was never made has nothing to add.
+        const QString table = monthlyTable(QStringLiteral("esn"), m);
+        if (schema::tableExists(dm, table))
+            add(dm.Temp.fetchAll(columns + table + QStringLiteral(" where idn=?"), {idn}));
+    }
+    return sums;
 }
 
 } // namespace display

@@ -51,9 +51,13 @@ IncomeTaxYear incomeTaxYear(TDM& dm, int idn);
 // "Заполнено: …" counter of the page, or an empty text when the year has no counter.
 QString filledCounter(TDM& dm);
 
-// The pension sums of the years that kept monthly tables: kind 1 insurance part, 2 funded part.
-// Throws fb::DbError when the tables are not there.
-double pensionYearSums(TDM& dm, int idn, int kind);
+// The year's pension contributions of an employee: the insurance part (S14 + S12 + S11) and the
+// funded part (N2 + N3). Up to 2005 from the monthly tables (a month without its table adds
+// nothing), later from the year's ESN rows. Throws fb::DbError when a read fails.
+struct PensionSums {
+    double insurance = 0, funded = 0;
+};
+PensionSums pensionYearSums(TDM& dm, int idn);
 
 // Text of an amount as the page shows it: two decimals and " р.".
 QString roubles(double amount);

@@ -1,7 +1,7 @@
 // The page "Суммы ЕСН": the social-tax totals of the report period chosen in `ComboPer`.
 #include "app/TF_Main.h"
 
-#include "core/dialogs.h"
+#include "app/page_helpers.h"
 #include "core/session.h"
 #include "data/period_totals_store.h"
 #include "data/working_period.h"
@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTabWidget>
 
 namespace {
@@ -75,7 +76,14 @@ void TF_Main::buildEsnTotalsPage(QWidget* page) {
     period->setCurrentIndex(-1);
     page->layout()->addWidget(period);
 
-    auto* boxes = new QWidget(page);
+    // The forty-one totals are taller than the page on a 768-pixel screen: they scroll, and the
+    // main window keeps its size.
+    auto* area = new QScrollArea(page);
+    area->setObjectName(QStringLiteral("ScrollEsn"));
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    auto* boxes = new QWidget(area);
+    area->setWidget(boxes);
     auto* grid = new QGridLayout(boxes);
     const int perColumn = (int(std::size(kFields)) + 1) / 2;
     int i = 0;
@@ -89,7 +97,7 @@ void TF_Main::buildEsnTotalsPage(QWidget* page) {
         grid->addWidget(box, i % perColumn, column + 1);
         ++i;
     }
-    page->layout()->addWidget(boxes);
+    page->layout()->addWidget(area);
     connect(period, &QComboBox::textActivated, this, [this, page](const QString& entry) { showPeriodTotals(page, entry); });
 }
 
@@ -100,7 +108,7 @@ void TF_Main::showPeriodTotals(QWidget* page, const QString& entry) {
     try {
         totals = periodTotalsForEntry(*m_dm, entry, session().year(), session().CurrOrg);
     } catch (const fb::DbError& e) {
-        Dialogs::current().message(e.message());
+        showReadFailure(QStringLiteral("суммы ЕСН за период"), e);
         return;
     }
     if (!totals)

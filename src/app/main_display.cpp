@@ -4,10 +4,12 @@
 
 #include "core/dialogs.h"
 #include "app/display_store.h"
+#include "app/page_helpers.h"
 #include "core/session.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -36,7 +38,74 @@ void fillGrid(QTableWidget* grid, const std::vector<QStringList>& rows) {
             grid->setItem(r, c, new QTableWidgetItem(rows[size_t(r)][c]));
 }
 
+// The fields each page's display fills: what a failed display clears, so that nothing of the
+// previous employee stays beside the row the list shows. Each page is served by one of the two
+// displays (of Personal or of Kadry); a page absent here has none.
+struct PageDisplay {
+    bool ofKadry = false;
+    QStringList fields;
+};
+
+const QHash<QString, PageDisplay>& displays() {
+    static const QHash<QString, PageDisplay> pages = [] {
+        QHash<QString, PageDisplay> p;
+        QStringList payroll{QStringLiteral("ST_TR"), QStringLiteral("ST_NAK"), QStringLiteral("PFR1"),
+                            QStringLiteral("PFR2"), QStringLiteral("Lab_Gr_Buh")};
+        QStringList ndfl{QStringLiteral("STZ_Vsego"), QStringLiteral("STR_Vsego")};
+        for (int m = 1; m <= 12; ++m) {
+            payroll << QStringLiteral("ST%1").arg(m);
+            ndfl << QStringLiteral("STZ_%1").arg(m) << QStringLiteral("STR_%1").arg(m);
+        }
+        p.insert(QStringLiteral("З/п персонала"), {false, payroll});
+        p.insert(QStringLiteral("Форма 1-НДФЛ"), {false, ndfl});
+        p.insert(QStringLiteral("Сдельщики"), {false, {QStringLiteral("Lab_Gr_Buh2"), QStringLiteral("Lab_Brigada2")}});
+        p.insert(QStringLiteral("СберБанк"), {false, {QStringLiteral("Bank_Tek_Summa")}});
+        p.insert(QStringLiteral("Отдел кадров"), {true, {QStringLiteral("Lab_Brigada")}});
+        p.insert(QStringLiteral("Отчет в ГНИ"), {true, {QStringLiteral("Sgd"), QStringLiteral("Nalog"), QStringLiteral("Oblag")}});
+        p.insert(QStringLiteral("Нарушители труд. дисц."), {true, {}}); // its grid only
+        return p;
+    }();
+    return pages;
+}
+
+const QString kEmployeeData = QStringLiteral("данные работника");
+
 } // namespace
+
+void TF_Main::clearDisplay(QWidget* page, const QString& pageName) {
+    for (const QString& name : displays().value(pageName).fields)
+        setText(page, name, QString());
+    for (QTableWidget* grid : page->findChildren<QTableWidget*>())
+        if (grid->objectName() == u"Staj" || grid->objectName() == u"Harush")
+            fillGrid(grid, {});
+    if (pageName == u"Сдельщики")
+        for (const char* name : {"Lab_Da", "Lab_Net"})
+            if (auto* label = child<QLabel>(page, QString::fromLatin1(name)))
+                label->setVisible(false);
+    if (pageName == u"Отдел кадров")
+        setPanel(3, QString());
+}
+
+void TF_Main::displayFailed(QWidget* page, const QString& pageName, const fb::DbError& error) {
+    clearDisplay(page, pageName);
+    // Said in the status bar: a box on every row move would stop the clerk at each step. The
+    // log gets the first failure of a series, not one line per row.
+    if (!m_displayFailed) {
+        m_hintBeforeFailure = panel(2);
+        m_displayFailed = true;
+        setPanel(2, logReadFailure(kEmployeeData, error));
+    }
+}
+
+void TF_Main::displayShown(const QString& pageName, bool ofKadry) {
+    // The other display has nothing on this page: its silence says nothing about this one.
+    const auto it = displays().constFind(pageName);
+    if (!m_displayFailed || it == displays().constEnd() || it->ofKadry != ofKadry)
+        return;
+    m_displayFailed = false;
+    if (panel(2) == readFailureText(kEmployeeData))
+        setPanel(2, m_hintBeforeFailure);
+}
 
 void TF_Main::showEmployee() {
     if (!m_pages->isVisibleTo(this) || !m_dm || !m_personal->isOpen() || m_personal->rowCount() == 0)
@@ -56,10 +125,14 @@ void TF_Main::showEmployee() {
                     brigade.isEmpty() ? QStringLiteral("Бригада: не исп.") : QStringLiteral("Бригада: ") + brigade);
         } else if (pageName == u"З/п персонала") {
             const bool pensions = menuAction(QStringLiteral("показывать труд. и накоп. пенсии"))->isChecked();
-            setText(active, QStringLiteral("ST_TR"),
-                    pensions ? QString::number(PensionYearSums(1), 'f', 2) : QStringLiteral("расчет"));
-            setText(active, QStringLiteral("ST_NAK"),
-                    pensions ? QString::number(PensionYearSums(2), 'f', 2) : QStringLiteral("расчет"));
+            if (pensions) {
+                const display::PensionSums sums = display::pensionYearSums(*m_dm, idn);
+                setText(active, QStringLiteral("ST_TR"), QString::number(sums.insurance, 'f', 2));
+                setText(active, QStringLiteral("ST_NAK"), QString::number(sums.funded, 'f', 2));
+            } else {
+                setText(active, QStringLiteral("ST_TR"), QStringLiteral("расчет"));
+                setText(active, QStringLiteral("ST_NAK"), QStringLiteral("расчет"));
+            }
             if (session().year() > 2002) {
                 const auto totals = display::monthTotals(*m_dm, idn);
                 for (int m = 1; m <= 12; ++m)
@@ -93,8 +166,9 @@ void TF_Main::showEmployee() {
             const auto sum = display::bankPayment(*m_dm, idn, date, description);
             setText(active, QStringLiteral("Bank_Tek_Summa"), sum ? QString::number(*sum, 'f', 2) : QString());
         }
-    } catch (const fb::DbError&) {
-        // A page whose tables this year does not have shows what it had.
+        displayShown(pageName, false);
+    } catch (const fb::DbError& error) {
+        displayFailed(active, pageName, error);
     }
     m_dm->Temp.close();
 }
@@ -122,27 +196,30 @@ void TF_Main::showPersonnel() {
         } else if (pageName == u"Нарушители труд. дисц.") {
             fillGrid(child<QTableWidget>(active, QStringLiteral("Harush")), display::offences(*m_dm, idn));
         }
-    } catch (const fb::DbError&) {
-        // A page whose tables this year does not have shows what it had.
+        displayShown(pageName, true);
+    } catch (const fb::DbError& error) {
+        displayFailed(active, pageName, error);
     }
     m_dm->Temp.close();
 }
 
 double TF_Main::PensionYearSums(int kind) {
-    if (!m_dm || !m_personal->isOpen())
+    if (!m_dm || !m_personal->isOpen() || m_personal->rowCount() == 0)
         return 0;
-    try {
-        return display::pensionYearSums(*m_dm, int(m_personal->field(QStringLiteral("IDN")).toInt()), kind);
-    } catch (const fb::DbError&) {
-        Dialogs::current().message(kRollbackMessage);
-        return 0;
-    }
+    // Nothing is written here: a failed read is said as one, never as a rolled-back posting.
+    const display::PensionSums sums = display::pensionYearSums(*m_dm, int(m_personal->field(QStringLiteral("IDN")).toInt()));
+    m_dm->Temp.close();
+    return kind == 1 ? sums.insurance : sums.funded;
 }
 
 void TF_Main::showPensionSums() {
-    const double insurance = PensionYearSums(1);
-    const double funded = PensionYearSums(2);
-    Dialogs::current().message(QStringLiteral("Суммы трудовой пенсии: страховая часть: ") + QString::number(insurance, 'f', 2) +
-                               QStringLiteral(" р.\r\n                        накопительная часть: ") +
-                               QString::number(funded, 'f', 2) + QStringLiteral(" р."));
+    try {
+        const double insurance = PensionYearSums(1);
+        const double funded = PensionYearSums(2);
+        Dialogs::current().message(QStringLiteral("Суммы трудовой пенсии: страховая часть: ") + QString::number(insurance, 'f', 2) +
+                                   QStringLiteral(" р.\r\n                        накопительная часть: ") +
+                                   QString::number(funded, 'f', 2) + QStringLiteral(" р."));
+    } catch (const fb::DbError& error) {
+        showReadFailure(QStringLiteral("суммы трудовой пенсии"), error);
+    }
 }

@@ -1,7 +1,9 @@
 // The main menu and the pop-up menus of the two main grids.
 #include "app/TF_Main.h"
 
+#include "app/page_helpers.h"
 #include "core/session.h"
+#include "data/working_period.h"
 
 #include <QActionGroup>
 #include <QMenu>
@@ -10,16 +12,50 @@
 
 namespace {
 
-const char* const kMonthNames[12] = {"январь", "февраль", "март",     "апрель",  "май",    "июнь",
-                                     "июль",   "август",  "сентябрь", "октябрь", "ноябрь", "декабрь"};
+// Items that stand in the menu and do nothing when chosen: they belong to no window, so
+// there is nothing to announce.
+const QStringList kInertItems = {
+    QStringLiteral("Работодатели"),
+    QStringLiteral("Общая настройка"),
+    QStringLiteral("Редактирование Отчетов"),
+    QStringLiteral("Среднесдельная ЗП за год (расчет больн. листов)"),
+    QStringLiteral("Резервное копирование Базы Данных"),
+    QStringLiteral("Экспорт в Excel (расчет сдельщиков)"),
+    QStringLiteral("Выдать справку о з/п в ПФР"),
+};
+
+// A menu item that knows whether anyone besides the main window listens to it. Subsystems
+// connect their commands to items after the menus are built (through PageHost::menuAction or
+// the pop-up menus), so the question is asked when the item is chosen.
+class MenuItem : public QAction {
+public:
+    using QAction::QAction;
+    // The menu holding the item listens to it too: what counts is who came after the menus
+    // were built.
+    void markBuilt() { m_builtReceivers = receivers(SIGNAL(triggered(bool))); }
+    bool connectedElsewhere() const { return receivers(SIGNAL(triggered(bool))) > m_builtReceivers; }
+
+private:
+    int m_builtReceivers = 0;
+};
 
 } // namespace
 
 QAction* TF_Main::addItem(QMenu* menu, const QString& caption, std::function<void()> handler, bool enabled) {
-    QAction* action = menu->addAction(caption);
+    auto* action = new MenuItem(caption, menu);
+    menu->addAction(action);
     action->setEnabled(enabled);
     if (handler)
         connect(action, &QAction::triggered, this, [handler] { handler(); });
+    else if (!kInertItems.contains(caption))
+        // The item of a window still to come says so, like the keys of such windows, instead
+        // of doing nothing while the help text promises it; once a subsystem connects its
+        // command, the item is that command's alone.
+        connect(action, &QAction::triggered, this, [action] {
+            if (!action->isCheckable() && !action->connectedElsewhere())
+                windowNotReady(action->text());
+        });
+    action->markBuilt();
     if (!m_actions.contains(caption))
         m_actions.insert(caption, action);
     return action;
@@ -109,8 +145,8 @@ void TF_Main::buildMenus() {
 
     QMenu* help = bar->addMenu(QStringLiteral("Помощь"));
     help->setObjectName(QStringLiteral("N_Help"));
-    // The application has no help file: asking the help system for a topic does nothing.
-    addItem(help, QStringLiteral("Содержание"));
+    // The program's help is the small help window of F1.
+    addItem(help, QStringLiteral("Содержание"), [this] { showHelp(); });
     addItem(help, QStringLiteral("Проверить обновление"));
     addItem(help, QStringLiteral("О программе..."), [this] { showAbout(); });
 
@@ -147,6 +183,6 @@ void TF_Main::prepareReportsMenu(QMenu* menu) {
     const int month = session().CurrMonth;
     if (month < 1 || month > 12 || menu->actions().isEmpty())
         return;
-    menu->actions().first()->setText(QStringLiteral("Выработка по артикулам за ") + QString::fromUtf8(kMonthNames[month - 1]) +
-                                     u' ' + session().CurrYear + QStringLiteral(" года"));
+    menu->actions().first()->setText(QStringLiteral("Выработка по артикулам за ") + monthName(month) + u' ' +
+                                     session().CurrYear + QStringLiteral(" года"));
 }

@@ -113,26 +113,39 @@ void TF_Main::buildPages() {
                 action->setToolTip(QString::fromUtf8(button.hint));
         }
 
-        // The months' captions over their totals.
+        // The months' captions over their totals, six months a row, so that every total shows
+        // whole ("не заполнен", "1234567.89 р.") at the window's size.
         auto* months = new QGridLayout;
         static const char* const captions[12] = {"янв", "февр", "март", "апр",  "май",  "июнь",
                                                  "июль", "авг",  "сент", "окт", "нояб", "дек"};
         for (int m = 1; m <= 12; ++m) {
+            const int row = (m - 1) / 6 * 2;
+            const int col = (m - 1) % 6;
             auto* caption = new QLabel(QString::fromUtf8(captions[m - 1]), page);
             caption->setAlignment(Qt::AlignCenter);
-            months->addWidget(caption, 0, m - 1);
-            months->addWidget(addTotal(page, QStringLiteral("ST%1").arg(m)), 1, m - 1);
+            months->addWidget(caption, row, col);
+            QLineEdit* total = addTotal(page, QStringLiteral("ST%1").arg(m));
+            total->setMinimumWidth(total->fontMetrics().horizontalAdvance(QStringLiteral("9999999.99 р.")) + 16);
+            months->addWidget(total, row + 1, col);
         }
 
+        // The year's pension sums with the accounting group, and the period's contributions, in
+        // two lines under the months: the employee list below keeps the window's whole width, so
+        // its columns are not cut.
         auto* side = new QWidget(page);
-        auto* form = new QFormLayout(side);
-        form->addRow(QStringLiteral("труд."), addTotal(side, QStringLiteral("ST_TR")));
-        form->addRow(QStringLiteral("нак."), addTotal(side, QStringLiteral("ST_NAK")));
+        auto* lines = new QGridLayout(side);
+        lines->setContentsMargins(0, 0, 0, 0);
+        lines->addWidget(new QLabel(QStringLiteral("труд."), side), 0, 0);
+        lines->addWidget(addTotal(side, QStringLiteral("ST_TR")), 0, 1);
+        lines->addWidget(new QLabel(QStringLiteral("нак."), side), 0, 2);
+        lines->addWidget(addTotal(side, QStringLiteral("ST_NAK")), 0, 3);
         auto* group = new QLabel(QStringLiteral("Группа по бух. учету:"), side);
         group->setObjectName(QStringLiteral("Lab_Gr_Buh"));
-        form->addRow(group);
-        form->addRow(QStringLiteral("ПФР за год (страх)"), addTotal(side, QStringLiteral("PFR1")));
-        form->addRow(QStringLiteral("ПФР за год (накопит)"), addTotal(side, QStringLiteral("PFR2")));
+        lines->addWidget(group, 0, 4);
+        lines->addWidget(new QLabel(QStringLiteral("ПФР за год (страх)"), side), 1, 0);
+        lines->addWidget(addTotal(side, QStringLiteral("PFR1")), 1, 1);
+        lines->addWidget(new QLabel(QStringLiteral("ПФР за год (накопит)"), side), 1, 2);
+        lines->addWidget(addTotal(side, QStringLiteral("PFR2")), 1, 3);
         auto* period = new QComboBox(side);
         period->setObjectName(QStringLiteral("Combo_Per_PFR"));
         period->setEditable(true);
@@ -140,21 +153,20 @@ void TF_Main::buildPages() {
         period->addItems({QStringLiteral("1 полугодие"), QStringLiteral("2 полугодие"), QStringLiteral("1 квартал"),
                           QStringLiteral("2 квартал"), QStringLiteral("3 квартал"), QStringLiteral("4 квартал")});
         period->setCurrentText(QStringLiteral("1 квартал"));
-        form->addRow(period);
+        lines->addWidget(period, 1, 4, Qt::AlignLeft);
+        lines->setColumnStretch(5, 1);
 
         auto* list = new QWidget(page);
-        auto* row = new QHBoxLayout(list);
+        auto* row = new QVBoxLayout(list);
         row->setContentsMargins(0, 0, 0, 0);
         QTableView* grid = addGrid(list, QStringLiteral("DBGrid1"), m_personal, m_employeePopup);
         QFont bold = grid->font();
         bold.setBold(true);
         grid->setFont(bold);
-        row->addWidget(side);
-        row->setStretch(0, 3);
-        row->setStretch(1, 2);
 
         column->addWidget(tools);
         column->addLayout(months);
+        column->addWidget(side);
         column->addWidget(list, 1);
         connect(period, &QComboBox::currentTextChanged, this, [this] { showEmployee(); });
     }
@@ -308,6 +320,13 @@ void TF_Main::buildPages() {
     for (QTableView* grid : m_pages->findChildren<QTableView*>()) {
         for (int i = 0; i < kEmployeeColumns.size(); ++i)
             grid->setColumnWidth(i, kEmployeeColumns[i].width);
+        // The widths are the least a column gets; a grid in a bold font needs more for a whole
+        // INN or insurance number, so each list is widened to its rows when it is filled.
+        if (grid->model() == m_personal->model() || grid->model() == m_kadry->model())
+            connect(grid->model(), &QAbstractItemModel::modelReset, grid, [grid] {
+                for (int i = 0; i < kEmployeeColumns.size(); ++i)
+                    grid->setColumnWidth(i, std::max(kEmployeeColumns[i].width, static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(i)));
+            });
         // Letters typed into an employee or personnel list search it by surname.
         if (grid->model() == m_personal->model())
             GridSearchFilter::install(grid, m_personal, QStringLiteral("FAM"));

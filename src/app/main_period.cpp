@@ -4,6 +4,7 @@
 
 #include "app/TF_LittleHelp.h"
 #include "app/TSplashForm.h"
+#include "app/page_helpers.h"
 #include "core/dialogs.h"
 #include "core/session.h"
 #include "app/signin/passwords.h"
@@ -54,24 +55,32 @@ void TF_Main::connectPeriodCommands() {
 }
 
 void TF_Main::chooseYear(int year) {
+    Session& s = session();
     if (!m_dm || !m_dm->Database.isOpen()) {
         // Before a connection only the year of the session changes.
-        session().CurrYear = QString::number(year);
+        s.CurrYear = QString::number(year);
         m_currGod->setText(periodCaption(year));
         return;
     }
     m_personal->close();
     m_kadry->close();
+    bool listed = true;
     try {
         m_personal->setSql(chooseWorkingYear(*m_dm, year));
         m_personal->open(*m_dm);
-    } catch (const fb::DbError&) {
-        // The grid of a year whose tables are missing stays empty.
+    } catch (const fb::DbError& error) {
+        // An empty list would pass for a year without employees.
+        showReadFailure(QStringLiteral("список работников ") + QString::number(year) + QStringLiteral(" года"), error);
+        listed = false;
     }
     m_currGod->setText(periodCaption(year));
-    if (year >= 2008)
-        setPanel(4, yearStatusText(year));
-    if (m_pages->tabText(m_pages->currentIndex()) == u"Отдел кадров")
+    setPanel(4, yearStatusText(year));
+    // Every window that names the working month reads it from panel 0: it follows the year.
+    if (s.CurrMonth >= 1 && s.CurrMonth <= 12)
+        setPanel(0, monthStatusText(s.CurrMonth, year));
+    // The personnel list is shown on several pages; any of them may be the next one opened. It
+    // reads the same persons: when they could not be read, once is enough to say so.
+    if (listed)
         RefreshKadry();
     repaint();
 }

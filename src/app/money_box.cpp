@@ -5,14 +5,21 @@
 
 namespace {
 
-const QRegularExpression kAmountPattern(QStringLiteral(R"(-?\d{0,12}([.,]\d{0,2})?)"));
+const QRegularExpression kAmountPattern(
+    QStringLiteral(R"(-?\d{0,%1}([.,]\d{0,2})?)").arg(kAmountIntegerDigits));
+
+// The longest text a box accepts.
+QString widestAmount() {
+    return u'-' + QString(kAmountIntegerDigits, u'9') + QStringLiteral(".99");
+}
 
 QLineEdit* box(QWidget* owner, const QString& name) {
     auto* b = new QLineEdit(owner);
     b->setObjectName(name);
     b->setAlignment(Qt::AlignRight);
-    // Wide enough for "-1 234 567.89" in every style.
-    b->setFixedWidth(100);
+    // The frame and the text margins of the style come on top of the text itself.
+    const QMargins margins = b->textMargins();
+    b->setFixedWidth(b->fontMetrics().horizontalAdvance(widestAmount()) + margins.left() + margins.right() + 12);
     return b;
 }
 

@@ -56,11 +56,22 @@ QString periodCaption(int year) {
     return QStringLiteral("Период: ") + QString::number(year);
 }
 
-QString personalSqlForYear(int year, int employer) {
+QString YearPersons::condition(const QString& alias) const {
+    if (flag.isEmpty())
+        return {};
+    return (alias.isEmpty() ? QString() : alias + u'.') + flag + QStringLiteral("=\"Y\"");
+}
+
+YearPersons yearPersons(int year, int employer) {
     if (year <= 2005)
-        return QStringLiteral("select * from PERSONAL where y%1=\"Y\" order by FAM,IMA,OTCH").arg(year);
-    return QStringLiteral("select * from %1 order by FAM,IMA,OTCH")
-        .arg(checkedName(QStringLiteral("PERSONAL_%1_%2").arg(year).arg(employer)));
+        return {QStringLiteral("PERSONAL"), checkedName(QStringLiteral("y%1").arg(year))};
+    return {checkedName(QStringLiteral("PERSONAL_%1_%2").arg(year).arg(employer)), QString()};
+}
+
+QString personalSqlForYear(int year, int employer) {
+    const YearPersons persons = yearPersons(year, employer);
+    const QString where = persons.flag.isEmpty() ? QString() : QStringLiteral(" where ") + persons.condition();
+    return QStringLiteral("select * from ") + persons.table + where + QStringLiteral(" order by FAM,IMA,OTCH");
 }
 
 const QStringList& reportPeriodEntries() {

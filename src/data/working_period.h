@@ -18,9 +18,20 @@ QString yearStatusText(int year);
 // The tool bar's `CurrGod`: "Период: 2012".
 QString periodCaption(int year);
 
-// The query of the employee grid (`Personal`) after choosing a year: up to 2005 the persons are
-// flagged per year in PERSONAL itself (Y2005 = "Y"); later years list the per-year view of the
-// employer.
+// Where the persons of a working year are found: up to 2005 they are flagged per year in
+// PERSONAL itself (Y2005 = "Y"); later years have the per-year view of the employer. Every
+// list of a year and every display beside it reads the same source, so that what a display
+// shows is about the row the list shows.
+struct YearPersons {
+    QString table; // "PERSONAL" or "PERSONAL_2012_1"
+    QString flag;  // the year's flag column of PERSONAL ("y2005"), empty for a view
+    // The condition that keeps the year's persons, for a table named `alias` (empty text when
+    // the view holds only them): "p.y2005=\"Y\"".
+    QString condition(const QString& alias = {}) const;
+};
+YearPersons yearPersons(int year, int employer);
+
+// The query of the employee grid (`Personal`) after choosing a year, over yearPersons().
 QString personalSqlForYear(int year, int employer);
 
 // A report period of the social-tax page: months first..last. A single month gives month

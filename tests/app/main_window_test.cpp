@@ -1,6 +1,7 @@
 // The main window against a demo database: connecting step by step, what it shows, refreshing,
 // and the ways of leaving the program.
 #include "app/TF_Main.h"
+#include "core/logs.h"
 #include "core/registry.h"
 #include "core/session.h"
 #include "cli/cli.h"
@@ -20,6 +21,12 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QTimer>
+#include <QApplication>
+#include <QDialog>
 
 #include <gtest/gtest.h>
 
@@ -179,8 +186,15 @@ TEST_F(MainWindowTest, RefreshKeepsTheSelectedEmployee) {
 
 TEST_F(MainWindowTest, PensionSumsOfAYearWithoutMonthlyTables) {
     ASSERT_TRUE(window->connectToServer());
+    ASSERT_TRUE(window->dm()->runUnit([](UnitOfWork& u) {
+        u.exec(QStringLiteral("update personal set y2005 = 'Y' where idn in (select idn from tabel_rab where god = '2012')"));
+    }));
+    window->chooseYear(2005);
+    ASSERT_GT(window->Personal().rowCount(), 0);
+    // Nothing was ever recorded for 2005: the sums are nothing, and nothing was rolled back.
     EXPECT_EQ(window->PensionYearSums(1), 0.0);
-    EXPECT_EQ(dialogs.messages, QStringList{kRollbackMessage});
+    EXPECT_EQ(window->PensionYearSums(2), 0.0);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
 }
 
 TEST_F(MainWindowTest, ExitDropsTheViewAndRecordsACleanExit) {
@@ -291,6 +305,106 @@ TEST_F(MainWindowTest, PeriodTotalsOfTheSocialTaxPage) {
     EXPECT_EQ(page->findChild<QLineEdit*>(QStringLiteral("Zp"))->text(), QStringLiteral("3000.00"));
     emit period->textActivated(QStringLiteral("произвольно месяцы..."));
     EXPECT_EQ(dialogs.messages.last(), QStringLiteral("Пока опция остается нереализованной... :-("));
+}
+
+// A second program on the same embedded database file: the engine refuses it, and the clerk
+// is told why in words, with the engine's own message in the error log.
+TEST_F(MainWindowTest, ASecondProgramOnTheEmbeddedDatabaseIsToldWhy) {
+    QProcess other;
+    other.setProgram(QStringLiteral("isql-fb"));
+    other.setArguments({QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), dbPath});
+    other.setProcessChannelMode(QProcess::MergedChannels);
+    other.start();
+    ASSERT_TRUE(other.waitForStarted(10000)) << "isql-fb is part of the Firebird tools";
+    other.write("select 'held' from rdb$database;\n");
+    QByteArray said;
+    while (!said.contains("held") && other.waitForReadyRead(15000))
+        said += other.readAll();
+    ASSERT_TRUE(said.contains("held")) << said.toStdString();
+
+    EXPECT_FALSE(window->connectToServer());
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    const QString message = dialogs.messages.first();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Соединения не произошло!\r\n")));
+    EXPECT_TRUE(message.contains(QStringLiteral("уже открыта другой программой"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("сервер"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("I/O error"))) << message.toStdString();
+    QFile log(errorLogPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("lock"))) << "the engine's words are logged";
+
+    other.write("quit;\n");
+    other.closeWriteChannel();
+    ASSERT_TRUE(other.waitForFinished(15000));
+    // With the other program gone the same workstation connects.
+    dialogs.messages.clear();
+    EXPECT_TRUE(window->connectToServer()) << dialogs.messages.join(u'|').toStdString();
+}
+
+// Every item of the main menu and of the grids' pop-ups does something when chosen: it opens a
+// window, asks or says something, or (for windows still to come) says that its window is not
+// ready. Only the items that stand in the menu without any window do nothing.
+TEST_F(MainWindowTest, EveryMenuItemAnswers) {
+    ASSERT_TRUE(window->connectToServer());
+    window->chooseMonth(3);
+    const QStringList inert = {QStringLiteral("Работодатели"), QStringLiteral("Общая настройка"),
+                               QStringLiteral("Редактирование Отчетов"),
+                               QStringLiteral("Среднесдельная ЗП за год (расчет больн. листов)"),
+                               QStringLiteral("Резервное копирование Базы Данных"),
+                               QStringLiteral("Экспорт в Excel (расчет сдельщиков)"),
+                               QStringLiteral("Выдать справку о з/п в ПФР")};
+    // Commands that act on the main window itself, tested on their own.
+    const QStringList inPlace = {QStringLiteral("соединиться"), QStringLiteral("определить \"Работодателя\""),
+                                 QStringLiteral("Обновить данные"), QStringLiteral("Выход")};
+    QList<QAction*> items;
+    std::function<void(QMenu*)> collect = [&](QMenu* menu) {
+        for (QAction* a : menu->actions()) {
+            if (a->menu())
+                collect(a->menu());
+            else if (!a->isSeparator() && a->isEnabled() && !a->isCheckable() && !a->text().endsWith(QStringLiteral(" год")) &&
+                     !inPlace.contains(a->text()))
+                items << a;
+        }
+    };
+    for (QAction* top : window->menuBar()->actions())
+        if (top->menu())
+            collect(top->menu());
+    for (const char* popup : {"PopupPersonal", "PopupKadry"})
+        collect(window->findChild<QMenu*>(QString::fromLatin1(popup)));
+    ASSERT_GT(items.size(), 20);
+
+    QStringList silent;
+    for (QAction* item : items) {
+        const QString caption = item->text();
+        const size_t askedBefore = dialogs.asked.size();
+        const qsizetype messagesBefore = dialogs.messages.size();
+        // Whatever window the item opens is closed again as soon as it shows.
+        bool opened = false;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&opened] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                opened = true;
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            }
+        });
+        closer.start(20);
+        item->trigger();
+        closer.stop();
+        const bool answered = opened || dialogs.asked.size() > askedBefore || dialogs.messages.size() > messagesBefore;
+        if (inert.contains(caption))
+            EXPECT_FALSE(answered) << caption.toStdString() << " has no window";
+        else if (!answered)
+            silent << caption;
+    }
+    EXPECT_TRUE(silent.isEmpty()) << silent.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(dialogs.messages.contains(QStringLiteral("Окно \"Бригады\" пока не готово.")));
+    // Items another part of the program connected are that part's alone.
+    for (const QString& connected : {QStringLiteral("Переопределение группы по возрасту (ПФР)"), QStringLiteral("поиск по ИНН")})
+        EXPECT_FALSE(dialogs.messages.contains(QStringLiteral("Окно \"") + connected + QStringLiteral("\" пока не готово.")))
+            << connected.toStdString();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -265,4 +266,55 @@ TEST_F(EmployerDialog, AChangedRowIsSavedWhenTheCursorLeavesItIfComplete) {
     QTest::mouseClick(control<QPushButton>(dlg, "Btn_Finish"), Qt::LeftButton);
     EXPECT_EQ(employerRows(), 2);
     EXPECT_EQ(db.dialogs().messages.size(), 1);
+}
+
+namespace {
+
+// Opens the editor of a cell of the employer grid and types into it, as a user does: the text
+// stays in the editor until the editor hands it over.
+QLineEdit* typeIntoCell(QTableWidget* grid, int row, int column, const QString& text) {
+    grid->setCurrentCell(row, column);
+    grid->editItem(grid->item(row, column));
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(row, column)));
+    if (editor)
+        editor->setText(text);
+    return editor;
+}
+
+} // namespace
+
+TEST_F(EmployerDialog, ChoosingWhileARowIsBeingEditedSavesTheEditFirst) {
+    addEmployer(2, QStringLiteral("Вторая"));
+    session().UserName = QStringLiteral("Admin");
+    session().CurrYear = QStringLiteral("2005"); // no per-year view to make
+    const auto column = [&](const char* field, int idn) {
+        return db.dm().Temp.scalar(QStringLiteral("select %1 from rabotodat where idn = ?").arg(QString::fromLatin1(field)), {idn})
+            .toString();
+    };
+    {
+        TF_Org dlg(db.dm());
+        dlg.show();
+        QTest::mouseClick(control<QPushButton>(dlg, "Btn_Edit"), Qt::LeftButton);
+        auto* grid = control<QTableWidget>(dlg, "DBGrid1");
+        ASSERT_NE(typeIntoCell(grid, 1, 8, QStringLiteral("Сидоров С. С.")), nullptr);
+        control<QComboBox>(dlg, "Org")->setCurrentIndex(1);
+        QTest::mouseClick(control<QPushButton>(dlg, "Btn_Choose"), Qt::LeftButton);
+        EXPECT_EQ(column("fio_ruk", 2), QStringLiteral("Сидоров С. С.")) << "the edit is saved";
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(session().CurrOrg, 2);
+        EXPECT_TRUE(db.dialogs().messages.isEmpty()) << db.dialogs().messages.join(u'|').toStdString();
+    }
+    {
+        // An edit that cannot be saved keeps the dialog open on it, with the reason.
+        TF_Org dlg(db.dm());
+        dlg.show();
+        QTest::mouseClick(control<QPushButton>(dlg, "Btn_Edit"), Qt::LeftButton);
+        auto* grid = control<QTableWidget>(dlg, "DBGrid1");
+        ASSERT_NE(typeIntoCell(grid, 0, 8, QString()), nullptr);
+        QTest::mouseClick(control<QPushButton>(dlg, "Btn_Choose"), Qt::LeftButton);
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(db.dialogs().messages,
+                  QStringList{QStringLiteral("Не заполнено обязательное поле \"ФИО руководителя\".")});
+        EXPECT_EQ(column("fio_ruk", 1), QStringLiteral("Колобов Виталий Андреевич"));
+    }
 }

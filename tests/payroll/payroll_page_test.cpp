@@ -5,6 +5,8 @@
 #include "payroll/payroll_page/payroll_page.h"
 
 #include "app/TF_Main.h"
+#include "app/money_box.h"
+#include "payroll/card/salary_card_opener.h"
 #include "core/registry.h"
 #include "core/session.h"
 #include "data/year_view.h"
@@ -17,6 +19,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -308,4 +313,79 @@ TEST_F(PayrollPageTest, ToolBar) {
                                              QStringLiteral("Окно \"Справка У-1\" пока не готово."),
                                              QStringLiteral("Окно \"Расчет Б/л\" пока не готово."),
                                              QStringLiteral("Окно \"Справка У-2\" пока не готово.")}));
+}
+
+namespace {
+
+// A window fits a 1366 × 768 screen when it is no larger and every control can be scrolled
+// into sight; the offscreen screen is smaller still, so the window must fit that one too.
+void expectFitsTheScreen(QDialog& window, const char* lastControl) {
+    SCOPED_TRACE(window.objectName().toStdString());
+    const QSize screen = window.screen()->availableGeometry().size();
+    EXPECT_LE(window.width(), std::min(1366, screen.width()));
+    EXPECT_LE(window.height(), std::min(768, screen.height()));
+    auto* area = window.findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr) << "what does not fit, scrolls";
+    // It takes the room its contents need, as far as the screen has it, not a token window.
+    const QSize contents = area->widget()->sizeHint();
+    EXPECT_GE(window.width(), std::min(contents.width(), screen.width() - 16));
+    EXPECT_GE(window.height(), std::min(contents.height(), screen.height() - 40));
+    auto* last = window.findChild<QWidget*>(QString::fromLatin1(lastControl));
+    ASSERT_NE(last, nullptr) << lastControl;
+    area->ensureWidgetVisible(last);
+    QApplication::processEvents();
+    EXPECT_FALSE(last->visibleRegion().isEmpty()) << lastControl << " can be reached";
+}
+
+} // namespace
+
+TEST_F(PayrollPageTest, TheListAndTheMonthsShowWholeAtTheWindowsSize) {
+    window->show();
+    QApplication::processEvents();
+    EXPECT_EQ(window->size(), QSize(1010, 738)) << "no page makes the window taller than a 768-pixel screen holds";
+    // An employee without any row shows "не заполнен" in every month, each in full.
+    ASSERT_TRUE(dm().runUnit([&](UnitOfWork& u) { u.exec(QStringLiteral("delete from esn where idn=?"), {currentIdn()}); }));
+    window->RefreshPersonal();
+    QApplication::processEvents();
+    for (int m = 1; m <= 12; ++m) {
+        auto* month = page->findChild<QLineEdit*>(QStringLiteral("ST%1").arg(m));
+        ASSERT_EQ(month->text(), QStringLiteral("не заполнен"));
+        EXPECT_GE(month->width(), month->fontMetrics().horizontalAdvance(month->text()) + 8) << "month " << m;
+    }
+    // Every column of the list is in sight without scrolling sideways, and wide enough for its
+    // rows in the list's bold font.
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        EXPECT_GE(grid->columnWidth(c), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c)) << "column " << c;
+    int columns = 0;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        columns += grid->columnWidth(c);
+    EXPECT_LE(columns, grid->viewport()->width());
+}
+
+TEST_F(PayrollPageTest, PayWindowsFitTheScreenAndAmountBoxesShowWhatTheyAccept) {
+    window->chooseMonth(3);
+    std::optional<QString> title = enter([](QDialog& card) {
+        expectFitsTheScreen(card, "Btn_Ok");
+        auto* box = card.findChild<QLineEdit*>(QStringLiteral("B_S"));
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("0000015571.45"));
+        EXPECT_EQ(box->text(), QStringLiteral("0000015571.45"));
+        // The box is wide enough for the longest amount it takes, and takes no more digits than a
+        // money column keeps.
+        box->clear();
+        QTest::keyClicks(box, QString(15, u'9'));
+        EXPECT_EQ(box->text(), QString(kAmountIntegerDigits, u'9'));
+        box->setText(QStringLiteral("-") + QString(kAmountIntegerDigits, u'9') + QStringLiteral(".99"));
+        EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(box->text()) + 8);
+    });
+    EXPECT_EQ(title, kCardTitle);
+
+    const int idn = currentIdn();
+    bool opened = false;
+    onModal(&opened, [](QDialog& card) { expectFitsTheScreen(card, "ST"); });
+    openSalaryCardOf(*window, idn);
+    EXPECT_TRUE(opened);
 }

@@ -1,10 +1,12 @@
 #include "app/signin/TF_Org.h"
 
+#include "app/page_helpers.h"
 #include "core/dialogs.h"
 #include "core/session.h"
 #include "app/signin/employer_choice.h"
 #include "app/signin/employer_grid.h"
 #include "app/signin/employer_store.h"
+#include "data/fb/db_error.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -108,13 +110,34 @@ bool TF_Org::loadList() {
 }
 
 void TF_Org::choose() {
+    // The row being corrected is saved first, as leaving it would save it; a row that cannot be
+    // saved keeps the dialog open on it, with the reason shown.
+    if (m_panel->isVisible()) {
+        commitOpenEditor();
+        if (!postPending())
+            return;
+    }
     try {
         const QString shortName = chooseEmployer(m_dm, m_org->currentIndex() + 1);
         emit employerChosen(shortName);
         accept();
+    } catch (const fb::DbError& error) {
+        showReadFailure(QStringLiteral("реквизиты работодателя"), error);
     } catch (const std::exception& error) {
         Dialogs::current().message(QString::fromUtf8(error.what()));
     }
+}
+
+void TF_Org::commitOpenEditor() {
+    // The editor of the current cell, when one is open.
+    QWidget* editor = m_grid->indexWidget(m_grid->currentIndex());
+    if (!editor)
+        return;
+    // The text typed into a cell reaches the row only when its editor hands it over; a click on a
+    // button does not always take the focus from the editor first.
+    QMetaObject::invokeMethod(m_grid, "commitData", Q_ARG(QWidget*, editor));
+    QMetaObject::invokeMethod(m_grid, "closeEditor", Q_ARG(QWidget*, editor),
+                              Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
 }
 
 void TF_Org::startEditing() {
@@ -128,6 +151,7 @@ void TF_Org::startEditing() {
 }
 
 void TF_Org::finishEditing() {
+    commitOpenEditor();
     if (!postPending())
         return;
     setFixedSize(kWidth, kListHeight);
@@ -156,8 +180,8 @@ void TF_Org::reloadGrid() {
             }
             m_largestIdn = std::max(m_largestIdn, int(table.rows[r][0].toInt()));
         }
-    } catch (const std::exception& error) {
-        Dialogs::current().message(QString::fromUtf8(error.what()));
+    } catch (const fb::DbError& error) {
+        showReadFailure(QStringLiteral("список работодателей"), error);
     }
     m_loading = false;
 }

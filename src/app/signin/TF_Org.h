@@ -52,6 +52,7 @@ private:
     bool loadList();
     void reloadGrid();
     void appendRow();
+    void commitOpenEditor(); // a cell being typed into hands its text to the row
     bool postPending();
     void cancelPending();
     void rowLeft(int row, int column, int previousRow, int previousColumn);

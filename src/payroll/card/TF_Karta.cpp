@@ -3,6 +3,7 @@
 #include "core/dialogs.h"
 #include "app/enter_moves_focus.h"
 #include "app/money_box.h"
+#include "app/screen_fit.h"
 #include "core/session.h"
 #include "data/TDM.h"
 
@@ -149,7 +150,7 @@ TF_Karta::TF_Karta(TDM& dm, int idn, const QString& periodText, QWidget* parent)
 }
 
 void TF_Karta::buildForm(const QString& periodText) {
-    auto* root = new QVBoxLayout(this);
+    auto* root = new QVBoxLayout(scrolledContents(this));
     QFont bold = font();
     bold.setBold(true);
 
@@ -261,10 +262,10 @@ void TF_Karta::buildForm(const QString& periodText) {
     for (size_t i = 0; i < kDeductionCodes.size(); ++i) {
         const QString name = deductionName(i);
         QLineEdit* box = moneyBox(this, name);
-        box->setFixedWidth(72);
         m_boxes.insert(name, box);
-        codes->addWidget(new QLabel(QString::fromLatin1(kDeductionCaptions[i]), this), int(i / 3), int(i % 3) * 2);
-        codes->addWidget(box, int(i / 3), int(i % 3) * 2 + 1);
+        // Two codes a row: each box shows every digit an amount may have.
+        codes->addWidget(new QLabel(QString::fromLatin1(kDeductionCaptions[i]), this), int(i / 2), int(i % 2) * 2);
+        codes->addWidget(box, int(i / 2), int(i % 2) * 2 + 1);
     }
     pg->addLayout(codes, pg->rowCount(), 0, 1, 2);
     // The panel's long captions wrap, so that the card fits a screen 1280 pixels wide.

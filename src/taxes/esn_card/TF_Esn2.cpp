@@ -3,6 +3,7 @@
 #include "core/dialogs.h"
 #include "app/enter_moves_focus.h"
 #include "app/money_box.h"
+#include "app/screen_fit.h"
 #include "core/session.h"
 #include "data/TDM.h"
 
@@ -236,7 +237,7 @@ void TF_Esn2::build() {
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(scrolledContents(this));
     layout->addLayout(header);
     layout->addLayout(body);
     layout->addLayout(buttons);
