@@ -8,7 +8,7 @@
 #include "core/session.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include "app/date_box.h"
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -161,9 +161,10 @@ void TF_Main::showEmployee() {
             setText(active, QStringLiteral("STZ_Vsego"), vsego > 0 ? display::roubles(vsego) : QStringLiteral("пусто"));
             setText(active, QStringLiteral("STR_Vsego"), vRuki > 0 ? display::roubles(vRuki) : QStringLiteral("пусто"));
         } else if (pageName == u"СберБанк") {
-            const QDate date = child<QDateEdit>(active, QStringLiteral("Bank_Data"))->date();
+            const QDate date = child<DateBox>(active, QStringLiteral("Bank_Data"))->date();
             const QString description = child<QLabel>(active, QStringLiteral("Bank_Label"))->text();
-            const auto sum = display::bankPayment(*m_dm, idn, date, description);
+            // No date typed (or none that exists): no payment to show.
+            const auto sum = date.isValid() ? display::bankPayment(*m_dm, idn, date, description) : std::nullopt;
             setText(active, QStringLiteral("Bank_Tek_Summa"), sum ? QString::number(*sum, 'f', 2) : QString());
         }
         displayShown(pageName, false);

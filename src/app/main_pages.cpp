@@ -5,7 +5,7 @@
 #include "app/grid_search_filter.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include "app/date_box.h"
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -222,9 +222,9 @@ void TF_Main::buildPages() {
         addGrid(page, QStringLiteral("DBGrid11"), m_personal, m_employeePopup);
         auto* side = new QWidget(page);
         auto* form = new QFormLayout(side);
-        auto* date = new QDateEdit(QDate::currentDate(), side);
+        auto* date = new DateBox(side);
+        date->setDate(QDate::currentDate());
         date->setObjectName(QStringLiteral("Bank_Data"));
-        date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         form->addRow(QStringLiteral("Дата"), date);
         auto* label = new QLabel(side);
         label->setObjectName(QStringLiteral("Bank_Label"));
