@@ -145,7 +145,7 @@ int main(int argc, char* argv[]) {
             opened.card.Podoh = Money::fromRoubles(2800);
             opened.card.Rounded = true;
             const CardPreview preview = card::recompute(opened.card, opened.sources);
-            if (!postSalaryCard(dm, key, opened.card, preview))
+            if (postSalaryCard(dm, key, opened.card, preview) != MonthWrite::Written)
                 throw std::runtime_error("a card could not be posted");
             ms.push_back(double(timer.nsecsElapsed()) / 1e6);
         }

@@ -114,13 +114,11 @@ void TDM::runOn(fb::Attachment& db, fb::Transaction& tx, fb::Query& writer, cons
         QString failed = unit ? unit->lastSql() : QString();
         if (auto dbError = dynamic_cast<const fb::DbError*>(&error); dbError && !dbError->sql().isEmpty())
             failed = dbError->sql();
-        try {
-            WriteErrorLog(failed.isEmpty() ? QString::fromUtf8(error.what()) : failed);
-            if (!failed.isEmpty())
-                WriteErrorLog(QString::fromUtf8(error.what()));
-        } catch (const std::exception&) {
-            // An unwritable error log must not hide the failure itself.
-        }
+        // The outcome is known now; the log is written after it and cannot change it (a log
+        // that cannot be written is told once and the failure is still reported below).
+        WriteErrorLog(failed.isEmpty() ? QString::fromUtf8(error.what()) : failed);
+        if (!failed.isEmpty())
+            WriteErrorLog(QString::fromUtf8(error.what()));
         if (quiet)
             throw;
         Dialogs::current().message(failureText);

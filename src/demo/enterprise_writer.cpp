@@ -218,7 +218,7 @@ WriteCounts writeEnterprise(TDM& dm, const Enterprise& e, const std::function<vo
         const size_t end = std::min(e.workers.size(), first + kWorkersPerUnit);
         WriteCounts batch;
         dm.runUnitOrThrow([&](UnitOfWork& u) {
-            timesheet::MonthWriter timesheets(u, dm);
+            timesheet::MonthWriter timesheets(u);
             for (size_t i = first; i < end; ++i) {
                 const Worker& w = e.workers[i];
                 const WorkYear work = makeWorkYear(e, i, kinds, calendar);

@@ -336,18 +336,36 @@ fb::Params esnRow(const CardKey& k, const SalaryCard& c, const Contributions& x)
 
 } // namespace
 
-bool postSalaryCard(TDM& dm, const CardKey& k, const SalaryCard& c, const CardPreview& preview) {
+namespace {
+
+// The month's income-tax registers of the card: the pay and sick-pay incomes and the deduction
+// counts. A card re-saved without sick pay leaves no sick-pay income of the month behind.
+void writeRegisters(UnitOfWork& u, const CardKey& k, const SalaryCard& c, const CardPreview& preview) {
+    bool sickPay = false;
+    for (const card::IncomeRow& income : card::incomeRows(c)) {
+        writeIncomeRow(u, k.idn, preview.taxText, income.code, income.withheld, income.income, k.year, k.month,
+                       k.employer);
+        sickPay = sickPay || income.code == kIncomeSickPay;
+    }
+    if (!sickPay)
+        removeIncomeRow(u, k.idn, kIncomeSickPay, k.year, k.month, k.employer);
+    writeDeductionCounts(u, k.idn, c.deductions, k.year, k.month, k.employer);
+}
+
+} // namespace
+
+MonthWrite postSalaryCard(TDM& dm, const CardKey& k, const SalaryCard& c, const CardPreview& preview) {
     const fb::Params key{k.idn, k.year, k.month, k.employer};
-    const bool posted = dm.runUnit(
+    const CardRow row = cardRow(k, c);
+    fb::Params all = row.head;
+    all.insert(all.end(), row.tail.begin(), row.tail.end());
+    const QString insert = QStringLiteral("insert into zp_karta values(") + placeholders(all.size()) + u')';
+    bool attempted = false;
+    const MonthWrite result = writeUnlessClosed(
+        dm, {QStringLiteral("zp_karta"), k.year, k.month, k.employer},
         [&](UnitOfWork& u) {
+            attempted = true;
             u.exec(QStringLiteral("delete from zp_karta where idn=? and god=? and mes=? and rabotodat=?"), key);
-            const CardRow row = cardRow(k, c);
-            fb::Params all = row.head;
-            all.insert(all.end(), row.tail.begin(), row.tail.end());
-            const QString insert = QStringLiteral("insert into zp_karta values(") + placeholders(all.size()) + u')';
-            // Every card written is traced in the error log with its values, as it was before it
-            // reached the database.
-            WriteErrorLog(describe(insert, all));
             u.exec(insert, all);
 
             fb::Params logged = row.head;
@@ -370,24 +388,14 @@ bool postSalaryCard(TDM& dm, const CardKey& k, const SalaryCard& c, const CardPr
                        kEsnLogColumns + QStringLiteral(",cast(? as timestamp),cast(? as varchar(64)) from esn"
                                                        " where idn=? and god=? and mes=? and rabotodat=?"),
                    logKey);
+
+            writeRegisters(u, k, c, preview);
         },
         kCardSaveFailed);
-    if (!posted)
-        return false;
-
-    // The month's income-tax registers, together: the pay and sick-pay incomes and the deduction
-    // counts of one card stand or fall as one, apart from the card itself.
-    dm.runUnit([&](UnitOfWork& u) {
-        bool sickPay = false;
-        for (const card::IncomeRow& income : card::incomeRows(c)) {
-            writeIncomeRow(u, k.idn, preview.taxText, income.code, income.withheld, income.income, k.year, k.month,
-                           k.employer);
-            sickPay = sickPay || income.code == kIncomeSickPay;
-        }
-        // A card re-saved without sick pay leaves no sick-pay income of the month behind.
-        if (!sickPay)
-            removeIncomeRow(u, k.idn, kIncomeSickPay, k.year, k.month, k.employer);
-        writeDeductionCounts(u, k.idn, c.deductions, k.year, k.month, k.employer);
-    });
-    return true;
+    // Every card written is traced in the error log with its values. The log is no part of the
+    // posting: it is written once the outcome is known, and a log that cannot be written changes
+    // nothing of it.
+    if (attempted)
+        WriteErrorLog(describe(insert, all));
+    return result;
 }

@@ -47,7 +47,7 @@ CardOpening openCard(TDM& dm, int idn, int year, int month, int employer) {
     return o;
 }
 
-bool saveCard(TDM& dm, const CardRow& r) {
+MonthWrite saveCard(TDM& dm, const CardRow& r) {
     const CardAmounts& a = r.amounts;
     const Contributions& c = r.contributions;
     fb::Params values{r.idn,
@@ -90,16 +90,12 @@ bool saveCard(TDM& dm, const CardRow& r) {
     const QString insert =
         kInsert + QStringLiteral("?, ").repeated(int(values.size()) - 1) + QStringLiteral("?)");
 
-    const bool stored = dm.runUnit([&](UnitOfWork& u) {
+    // The row and the month's income-tax registers are one save: they commit together or not at
+    // all. A month saved again without sick pay leaves no sick-pay income behind.
+    return writeUnlessClosed(dm, {QStringLiteral("esn"), r.year, r.month, r.employer}, [&](UnitOfWork& u) {
         u.exec(QStringLiteral("delete from esn where idn=? and god=? and mes=? and rabotodat=?"),
                {r.idn, r.year, r.month, r.employer});
         u.exec(insert, values);
-    });
-    if (!stored)
-        return false;
-    // The month's income-tax registers together; a month saved again without sick pay leaves no
-    // sick-pay income behind.
-    return dm.runUnit([&](UnitOfWork& u) {
         writeIncomeRow(u, r.idn, r.computedTax, kIncomePay, r.udReal, payIncome(a), r.year, r.month, r.employer);
         if (a.Boln > Money())
             writeIncomeRow(u, r.idn, r.computedTax, kIncomeSickPay, Money(), a.Boln, r.year, r.month, r.employer);
