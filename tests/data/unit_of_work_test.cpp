@@ -1,6 +1,7 @@
 // Units of work: all or nothing, the failure reported and logged, key allocation, and a write
 // conflict between two connections to one database.
 #include "core/logs.h"
+#include "core/paths.h"
 #include "core/session.h"
 #include "data/fb/db_error.h"
 #include "data/TDM.h"
@@ -8,6 +9,7 @@
 #include "support/test_env.h"
 
 #include <QFile>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,29 @@ protected:
     QString path;
     TDM dm;
 };
+
+TEST_F(UnitOfWorkTest, UnwritableErrorLogChangesNeitherOutcomeNorMessage) {
+    // The log's folder is a file: no line can be written.
+    const QString blocker = home.file(QStringLiteral("not_a_folder"));
+    QFile(blocker).open(QIODevice::WriteOnly);
+    const QString logPath = blocker + QStringLiteral("/error_log.txt");
+    QSettings(paths::iniFile(), QSettings::IniFormat).setValue(QStringLiteral("Common/Log"), logPath);
+
+    EXPECT_FALSE(dm.runUnit([](UnitOfWork& u) {
+        u.exec(QStringLiteral("insert into W values (1, \"первый\")"));
+        u.exec(QStringLiteral("insert into W values (1, \"тот же\")"));
+    }));
+    EXPECT_EQ(count(), 0);
+    // Without a main window the log's state goes to the dialogs, once, before the failure.
+    EXPECT_EQ(dialogs.messages, (QStringList{logUnavailableText(logPath), kRollbackMessage}));
+    EXPECT_THROW(dm.runUnitOrThrow([](UnitOfWork& u) { u.exec(QStringLiteral("insert into nowhere values (1)")); }),
+                 fb::DbError)
+        << "the caller gets the database's failure, not the log's";
+    EXPECT_EQ(dialogs.messages.size(), 2) << "told once";
+
+    EXPECT_TRUE(dm.runUnit([](UnitOfWork& u) { u.exec(QStringLiteral("insert into W values (1, \"один\")")); }));
+    EXPECT_EQ(count(), 1);
+}
 
 TEST_F(UnitOfWorkTest, CommitsAllStatementsAndBrowseSeesThem) {
     EXPECT_TRUE(dm.runUnit([](UnitOfWork& u) {
