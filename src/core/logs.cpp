@@ -31,7 +31,9 @@ QSet<QString>& failedLogs() {
     return failed;
 }
 
-void noteWritten(const QString& path) { failedLogs().remove(path); }
+void noteWritten(const QString& path) {
+    failedLogs().remove(path);
+}
 
 void noteUnavailable(const QString& path) {
     if (failedLogs().contains(path))
@@ -48,7 +50,9 @@ void noteUnavailable(const QString& path) {
     }
 }
 
-QString stamp() { return QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh-mm-ss ")); }
+QString stamp() {
+    return QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh-mm-ss "));
+}
 
 // Opens `file` for appending; a file that does not exist yet is created private to the user.
 bool openForAppend(QFile& file) {
@@ -102,7 +106,9 @@ LogUnavailableHandler setLogUnavailableHandler(LogUnavailableHandler handler) {
     return previous;
 }
 
-QString logUnavailableText(const QString& path) { return QStringLiteral("Недоступен лог-файл: ") + path; }
+QString logUnavailableText(const QString& path) {
+    return QStringLiteral("Недоступен лог-файл: ") + path;
+}
 
 void WriteBaseLog(int id, const QString& who, const QString& message) {
     Registry registry;

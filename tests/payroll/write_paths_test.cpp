@@ -30,7 +30,9 @@ constexpr int kYear = 2012;
 constexpr int kMonth = 2;
 const QString kWork = QStringLiteral("Я ");
 
-Money rub(double v) { return Money::fromDouble(v); }
+Money rub(double v) {
+    return Money::fromDouble(v);
+}
 
 // A write path as a window drives it: `open` reads what the window reads when it opens and
 // returns the save its button runs later.
@@ -38,7 +40,6 @@ using Save = std::function<MonthWrite()>;
 
 class WritePaths : public ::testing::Test {
 public: // the tables of cases below drive the fixture from lambdas
-
     void SetUp() override {
         session() = Session();
         session().CurrYear = QString::number(kYear);
@@ -110,7 +111,9 @@ public: // the tables of cases below drive the fixture from lambdas
         return figures;
     }
 
-    void exec(const QString& sql) { ASSERT_TRUE(dm().runUnit([&](UnitOfWork& u) { u.exec(sql); })); }
+    void exec(const QString& sql) {
+        ASSERT_TRUE(dm().runUnit([&](UnitOfWork& u) { u.exec(sql); }));
+    }
 
     struct Path {
         const char* name;
@@ -157,7 +160,8 @@ TEST_F(WritePaths, MonthClosedAfterOpeningIsRefusedAndKeepsEveryRow) {
 TEST_F(WritePaths, FailingRegisterLeavesNothingOfTheSave) {
     // The deduction counts are the last statement of both cards' saves.
     exec(QStringLiteral("create exception no_counts 'no deduction counts'"));
-    exec(QStringLiteral("create trigger nd_lgot_refuse for nd_lgot before insert as begin exception no_counts; end"));
+    exec(QStringLiteral("create trigger nd_lgot_refuse for nd_lgot before insert or update as begin "
+                        "exception no_counts; end"));
     const struct {
         const char* name;
         std::function<Save(WritePaths&)> open;
@@ -197,8 +201,8 @@ TEST_F(WritePaths, UnwritableErrorLogDoesNotStopAPosting) {
     ASSERT_EQ(postCard(20000)(), MonthWrite::Written);
     EXPECT_EQ(window.panel(2), logUnavailableText(logPath));
     EXPECT_TRUE(db.dialogs().messages.isEmpty());
-    EXPECT_DOUBLE_EQ(dm().Temp.scalar(QStringLiteral("select povrem from zp_karta where idn=?"), {idn}).toDouble(),
-                     20000);
+    EXPECT_DOUBLE_EQ(
+        dm().Temp.scalar(QStringLiteral("select povrem from zp_karta where idn=?"), {idn}).toDouble(), 20000);
     EXPECT_EQ(dm().Temp.scalar(QStringLiteral("select count(*) from nd_lgot where idn=?"), {idn}).toInt(), 1);
 
     // Said once: the next posting does not say it again while the log stays unwritable.
@@ -208,7 +212,8 @@ TEST_F(WritePaths, UnwritableErrorLogDoesNotStopAPosting) {
 
     // A failure is still reported as such when its log line cannot be written.
     exec(QStringLiteral("create exception no_card 'no card'"));
-    exec(QStringLiteral("create trigger zp_karta_refuse for zp_karta before insert as begin exception no_card; end"));
+    exec(QStringLiteral("create trigger zp_karta_refuse for zp_karta before insert or update as begin "
+                        "exception no_card; end"));
     EXPECT_EQ(postCard(22000)(), MonthWrite::Failed);
     EXPECT_EQ(db.dialogs().messages, QStringList{kCardSaveFailed});
 }

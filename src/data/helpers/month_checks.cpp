@@ -23,10 +23,15 @@ bool IsMonthClosed(TDM& dm, const QString& table, int year, int month, int emplo
 }
 
 bool IsMonthClosed(UnitOfWork& unit, const QString& table, int year, int month, int employer) {
-    return unit.scalar(closingSql(table, year, month, employer)).toInt() == 1;
+    // Every write runs this first: one text for all months, kept prepared.
+    return unit.scalarKept(QStringLiteral(
+                               "select is_revoke from obj_revoke where tabl=? and god=? and mes=? and rab=?"),
+                           {table, year, month, employer})
+               .toInt() == 1;
 }
 
-MonthWrite writeUnlessClosed(TDM& dm, const ClosableMonth& m, const TDM::Work& write, const QString& failureText) {
+MonthWrite writeUnlessClosed(TDM& dm, const ClosableMonth& m, const TDM::Work& write,
+                             const QString& failureText) {
     bool closed = false;
     const bool ok = dm.runUnit(
         [&](UnitOfWork& u) {

@@ -71,10 +71,9 @@ std::vector<Entry> monthEntries(TDM& dm, int idn, int year, int month) {
 }
 
 int cardHours(TDM& dm, int idn, int year, int month) {
-    return int(dm.Temp
-                   .scalar(QStringLiteral("select sum(hours) from tabel where idn=? and god=? and mes=? and "
-                                          "kod in (6,7,11)"),
-                           {idn, year, month})
+    return int(dm.scalarKept(QStringLiteral("select sum(hours) from tabel where idn=? and god=? and mes=? and "
+                                            "kod in (6,7,11)"),
+                             {idn, year, month})
                    .toInt());
 }
 
