@@ -17,9 +17,10 @@ class Transaction;
 // frequent operation (opening and posting a salary card) runs the same dozen texts every time.
 //
 // Only statements over the permanent tables belong here, with the varying values as `?`
-// parameters: a kept statement holds its tables in use, so an object that is dropped while the
-// program runs (a per-period table or view) must never be named in one. The data module drops
-// every kept statement before DDL of its own.
+// parameters: a prepared statement may hold its tables in use against another connection's DDL,
+// so an object that is dropped while the program runs (a per-period table or view) must never be
+// named in one. The data module drops every kept statement before DDL of its own, so that nothing
+// runs on with a definition that has changed.
 class KeptStatements {
 public:
     void bindTo(fb::Attachment& attachment, fb::Transaction& transaction);

@@ -65,6 +65,25 @@ TEST_F(UnitOfWorkTest, UnwritableErrorLogChangesNeitherOutcomeNorMessage) {
     EXPECT_EQ(count(), 1);
 }
 
+TEST_F(UnitOfWorkTest, KeptStatementsLastAcrossUnitsAndLetDdlThrough) {
+    ASSERT_TRUE(dm.runUnit([](UnitOfWork& u) {
+        u.exec(QStringLiteral("create table W2 (IDN integer)"));
+    }));
+    for (int idn = 1; idn <= 2; ++idn)
+        ASSERT_TRUE(dm.runUnit([&](UnitOfWork& u) {
+            u.execKept(QStringLiteral("insert into W values (?, ?)"), {idn, "k"});
+            u.execKept(QStringLiteral("insert into W2 values (?)"), {idn});
+            EXPECT_EQ(u.scalarKept(QStringLiteral("select count(*) from W")).toInt(), idn) << "sees its own row";
+        }));
+    EXPECT_EQ(dm.fetchKept(QStringLiteral("select * from W")).columns.size(), 2);
+
+    // DDL on tables that kept statements name goes through, and later reads see the new shape.
+    EXPECT_TRUE(dm.runUnit([](UnitOfWork& u) { u.exec(QStringLiteral("drop table W2")); }));
+    ASSERT_TRUE(dm.runUnit([](UnitOfWork& u) { u.exec(QStringLiteral("alter table W add N2 integer")); }));
+    EXPECT_EQ(dm.fetchKept(QStringLiteral("select * from W")).columns.size(), 3);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+}
+
 TEST_F(UnitOfWorkTest, CommitsAllStatementsAndBrowseSeesThem) {
     EXPECT_TRUE(dm.runUnit([](UnitOfWork& u) {
         u.exec(QStringLiteral("insert into W values (?, ?)"), {u.nextKey(QStringLiteral("W")), "один"});

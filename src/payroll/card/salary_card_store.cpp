@@ -365,15 +365,15 @@ MonthWrite postSalaryCard(TDM& dm, const CardKey& k, const SalaryCard& c, const 
     all.insert(all.end(), row.tail.begin(), row.tail.end());
     // The month's row replaced: every column is given, so updating a stored row leaves what a
     // delete and an insert would, and keeps the row where it is (its index entries stay as they
-    // are, which halves the pages a posting writes).
-    const QString insert = QStringLiteral("update or insert into zp_karta values(") + placeholders(all.size()) +
+    // are, so the commit writes fewer pages).
+    const QString replace = QStringLiteral("update or insert into zp_karta values(") + placeholders(all.size()) +
                            QStringLiteral(") matching (idn,god,mes,rabotodat)");
     bool attempted = false;
     const MonthWrite result = writeUnlessClosed(
         dm, {QStringLiteral("zp_karta"), k.year, k.month, k.employer},
         [&](UnitOfWork& u) {
             attempted = true;
-            u.execKept(insert, all);
+            u.execKept(replace, all);
 
             fb::Params logged = row.head;
             logged.push_back(QDateTime::currentDateTime());
@@ -403,6 +403,6 @@ MonthWrite postSalaryCard(TDM& dm, const CardKey& k, const SalaryCard& c, const 
     // posting: it is written once the outcome is known, and a log that cannot be written changes
     // nothing of it.
     if (attempted)
-        WriteErrorLog(describe(insert, all));
+        WriteErrorLog(describe(replace, all));
     return result;
 }
