@@ -4,8 +4,8 @@
 // A sample of employees (default 500) gets the card of December of the last year; each card is
 // timed from opening to the end of its posting. Prints the median and the 90th percentile and
 // the number of requests sent to the engine per card (statements run, transactions started,
-// committed or rolled back), beside a lower bound measured in the same run: the two units of work
-// a posting commits, each of one statement. Building the history is not timed.
+// committed or rolled back), beside a lower bound measured in the same run, card by card: one
+// committed unit of one statement, since a posting is one unit. Building the history is not timed.
 //
 //   ninja -C build bench_salary_card
 //   build/bench/bench_salary_card [--employees N] [--years 1..5] [--cards N]
@@ -132,11 +132,15 @@ int main(int argc, char* argv[]) {
         session().CurrOrgCode = QString::number(kEmployer);
         session().CurrMonth = 12;
 
-        std::vector<double> ms;
-        const std::uint64_t requestsBefore = fb::requestCount();
+        // Each card is timed beside its lower bound: one committed unit of one statement on the
+        // card's row, the least a posting can cost. Taking them in turns keeps a change in the
+        // machine's load from favouring either.
+        std::vector<double> ms, floor;
+        std::uint64_t requests = 0;
         const int step = o.employees / o.cards;
         for (int i = 0; i < o.cards; ++i) {
             const CardKey key{1 + i * step, kLastYear, 12, kEmployer};
+            const std::uint64_t requestsBefore = fb::requestCount();
             QElapsedTimer timer;
             timer.start();
             OpenedCard opened = openSalaryCard(dm, key);
@@ -145,23 +149,16 @@ int main(int argc, char* argv[]) {
             opened.card.Podoh = Money::fromRoubles(2800);
             opened.card.Rounded = true;
             const CardPreview preview = card::recompute(opened.card, opened.sources);
-            if (!postSalaryCard(dm, key, opened.card, preview))
+            if (postSalaryCard(dm, key, opened.card, preview) != MonthWrite::Written)
                 throw std::runtime_error("a card could not be posted");
             ms.push_back(double(timer.nsecsElapsed()) / 1e6);
-        }
-        const double requests = double(fb::requestCount() - requestsBefore) / o.cards;
+            requests += fb::requestCount() - requestsBefore;
 
-        // The lower bound: the two units a posting commits, each of one statement on the card's row.
-        std::vector<double> floor;
-        for (int i = 0; i < o.cards; ++i) {
-            const fb::Params key{1 + i * step, kLastYear, 12, kEmployer};
-            QElapsedTimer timer;
-            timer.start();
-            for (int unit = 0; unit < 2; ++unit)
-                dm.runUnitOrThrow([&](UnitOfWork& u) {
-                    u.exec(QStringLiteral("update zp_karta set dolg=0 where idn=? and god=? and mes=? and rabotodat=?"),
-                           key);
-                });
+            timer.restart();
+            dm.runUnitOrThrow([&](UnitOfWork& u) {
+                u.exec(QStringLiteral("update zp_karta set dolg=0 where idn=? and god=? and mes=? and rabotodat=?"),
+                       {key.idn, key.year, key.month, key.employer});
+            });
             floor.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
         std::sort(ms.begin(), ms.end());
@@ -169,8 +166,8 @@ int main(int argc, char* argv[]) {
         const double median = ms[ms.size() / 2], floorMedian = floor[floor.size() / 2];
         out << "  cards: " << o.cards << ", median " << QString::number(median, 'f', 2) << " ms, 90th "
             << QString::number(ms[ms.size() * 9 / 10], 'f', 2) << " ms, requests per card "
-            << QString::number(requests, 'f', 1) << "\n";
-        out << "  lower bound (two committed units of one statement): median " << QString::number(floorMedian, 'f', 2)
+            << QString::number(double(requests) / o.cards, 'f', 1) << "\n";
+        out << "  lower bound (one committed unit of one statement): median " << QString::number(floorMedian, 'f', 2)
             << " ms; ratio " << QString::number(median / floorMedian, 'f', 1) << "\n";
         return 0;
     } catch (const fb::DbError& e) {

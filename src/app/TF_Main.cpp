@@ -33,6 +33,8 @@ TF_Main::TF_Main(bool writeDefaults, QWidget* parent)
     resize(1010, 738);
 
     buildStatusBar();
+    // A log that cannot be written is said where it does not stop the work.
+    setLogUnavailableHandler([this](const QString& text) { setPanel(2, text); });
     buildMonthBar();
     buildMenus();
     buildPages();
@@ -89,6 +91,7 @@ TF_Main::TF_Main(bool writeDefaults, QWidget* parent)
 }
 
 TF_Main::~TF_Main() {
+    setLogUnavailableHandler({});
     if (TDM::current() == m_dm.get())
         TDM::setCurrent(nullptr);
 }

@@ -36,13 +36,8 @@ void logAdmin(const QString& message) { WriteBaseLog(0, QStringLiteral("Admin"),
 // The three log files exist from the first connection on, wherever the settings point them.
 void createLogFiles() {
     const defaults::Paths p = defaults::paths();
-    for (const QString& path : {p.log, p.errorLog, paths::dataPath(QStringLiteral("virab.log"))}) {
-        if (QFileInfo::exists(path))
-            continue;
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-    }
+    for (const QString& path : {p.log, p.errorLog, paths::dataPath(QStringLiteral("virab.log"))})
+        createLogFile(path);
 }
 
 QString withTrailingSlash(const QString& dir) { return dir.endsWith(u'/') ? dir : dir + u'/'; }

@@ -11,14 +11,54 @@ namespace {
 TDM* g_current = nullptr;
 }
 
-UnitOfWork::UnitOfWork(fb::Attachment& attachment, fb::Transaction& transaction, fb::Query& writer)
-    : m_writer(writer) {
+namespace {
+
+// Whether a statement changes the database's objects (the kept statements must go first: they
+// hold the objects they name in use, and would run on with the old definitions).
+bool isDdl(const QString& sql) {
+    static const QLatin1String kVerbs[] = {QLatin1String("create"), QLatin1String("alter"), QLatin1String("drop"),
+                                           QLatin1String("recreate"), QLatin1String("comment"), QLatin1String("grant"),
+                                           QLatin1String("revoke"), QLatin1String("declare")};
+    const QString text = sql.trimmed();
+    for (const QLatin1String& verb : kVerbs)
+        if (text.startsWith(verb, Qt::CaseInsensitive) &&
+            (text.size() == verb.size() || text.at(verb.size()).isSpace()))
+            return true;
+    return false;
+}
+
+} // namespace
+
+UnitOfWork::UnitOfWork(fb::Attachment& attachment, fb::Transaction& transaction, fb::Query& writer,
+                       KeptStatements* kept, std::function<void()> beforeDdl)
+    : m_writer(writer), m_kept(kept), m_beforeDdl(std::move(beforeDdl)) {
     m_reader.bindTo(attachment, transaction);
 }
 
 void UnitOfWork::exec(const QString& sql, const fb::Params& params) {
     m_lastSql = sql;
+    if (m_beforeDdl && isDdl(sql))
+        m_beforeDdl();
     m_writer.execute(sql, params);
+}
+
+fb::Query& UnitOfWork::kept(const QString& sql) {
+    m_lastSql = sql;
+    return m_kept ? (*m_kept)(sql) : m_reader;
+}
+
+void UnitOfWork::execKept(const QString& sql, const fb::Params& params) {
+    if (!m_kept)
+        return exec(sql, params);
+    kept(sql).execute(sql, params);
+}
+
+fb::Table UnitOfWork::selectKept(const QString& sql, const fb::Params& params) {
+    return kept(sql).fetchAll(sql, params);
+}
+
+fb::Value UnitOfWork::scalarKept(const QString& sql, const fb::Params& params) {
+    return kept(sql).scalar(sql, params);
 }
 
 fb::Table UnitOfWork::select(const QString& sql, const fb::Params& params) {
@@ -55,6 +95,8 @@ void TDM::openMain(const QString& path, const fb::Credentials& credentials) {
     for (fb::Query* q : {&Temp, &Temp2, &Temp3})
         q->bindTo(Database, Trans1);
     Save_Upd.bindTo(Database, Trans2);
+    m_keptReads.bindTo(Database, Trans1);
+    m_keptWrites.bindTo(Database, Trans2);
 }
 
 void TDM::openKladr(const QString& path, const fb::Credentials& credentials) {
@@ -67,6 +109,7 @@ void TDM::openKladr(const QString& path, const fb::Credentials& credentials) {
 
 void TDM::closeMain() {
     // Statements go first: they belong to the attachment.
+    releaseKeptStatements();
     for (fb::Query* q : {&Temp, &Temp2, &Temp3, &Save_Upd})
         *q = fb::Query();
     Trans2.rollback();
@@ -82,7 +125,21 @@ void TDM::closeKladr() {
     Kladr.close();
 }
 
+fb::Table TDM::fetchKept(const QString& sql, const fb::Params& params) {
+    return m_keptReads(sql).fetchAll(sql, params);
+}
+
+fb::Value TDM::scalarKept(const QString& sql, const fb::Params& params) {
+    return m_keptReads(sql).scalar(sql, params);
+}
+
+void TDM::releaseKeptStatements() {
+    m_keptReads.clear();
+    m_keptWrites.clear();
+}
+
 void TDM::releaseScratchStatements() {
+    releaseKeptStatements();
     for (fb::Query* q : {&Temp, &Temp2, &Temp3})
         q->bindTo(Database, Trans1);
     // The browse transaction keeps every object its statements touched in use until it ends; it
@@ -102,7 +159,8 @@ void TDM::runOn(fb::Attachment& db, fb::Transaction& tx, fb::Query& writer, cons
     try {
         tx.start(db, fb::TxMode::Write, m_lockTimeout);
         writer.bindTo(db, tx);
-        unit.emplace(db, tx, writer);
+        const bool main = &db == &Database;
+        unit.emplace(db, tx, writer, main ? &m_keptWrites : nullptr, [this] { releaseKeptStatements(); });
         work(*unit);
         writer.close();
         tx.commit();
@@ -110,17 +168,17 @@ void TDM::runOn(fb::Attachment& db, fb::Transaction& tx, fb::Query& writer, cons
         return;
     } catch (const std::exception& error) {
         writer.close();
+        if (&db == &Database)
+            m_keptWrites.closeCursors();
         tx.rollback();
         QString failed = unit ? unit->lastSql() : QString();
         if (auto dbError = dynamic_cast<const fb::DbError*>(&error); dbError && !dbError->sql().isEmpty())
             failed = dbError->sql();
-        try {
-            WriteErrorLog(failed.isEmpty() ? QString::fromUtf8(error.what()) : failed);
-            if (!failed.isEmpty())
-                WriteErrorLog(QString::fromUtf8(error.what()));
-        } catch (const std::exception&) {
-            // An unwritable error log must not hide the failure itself.
-        }
+        // The outcome is known now; the log is written after it and cannot change it (a log
+        // that cannot be written is told once and the failure is still reported below).
+        WriteErrorLog(failed.isEmpty() ? QString::fromUtf8(error.what()) : failed);
+        if (!failed.isEmpty())
+            WriteErrorLog(QString::fromUtf8(error.what()));
         if (quiet)
             throw;
         Dialogs::current().message(failureText);

@@ -4,6 +4,7 @@
 #include "data/fb/db_error.h"
 #include "data/fb/query.h"
 #include "data/fb/transaction.h"
+#include "data/kept_statements.h"
 
 #include <QString>
 
@@ -19,13 +20,22 @@ inline const QString kRollbackMessage =
 // committed at the end, or rolled back as a whole when any statement fails.
 class UnitOfWork {
 public:
-    UnitOfWork(fb::Attachment& attachment, fb::Transaction& transaction, fb::Query& writer);
+    // `kept` holds the statements the unit keeps prepared for later units (none: every statement
+    // is prepared afresh); `beforeDdl` runs before a DDL statement (it drops kept statements).
+    UnitOfWork(fb::Attachment& attachment, fb::Transaction& transaction, fb::Query& writer,
+               KeptStatements* kept = nullptr, std::function<void()> beforeDdl = {});
 
     // INSERT, UPDATE, DELETE or DDL through the unit's write statement.
     void exec(const QString& sql, const fb::Params& params = {});
     // Reads inside the unit (they see what the unit wrote so far).
     fb::Table select(const QString& sql, const fb::Params& params = {});
     fb::Value scalar(const QString& sql, const fb::Params& params = {});
+    // The same through statements kept prepared from one unit to the next, for the statements a
+    // frequent write runs every time. Only permanent tables, values as parameters (see
+    // KeptStatements).
+    void execKept(const QString& sql, const fb::Params& params = {});
+    fb::Table selectKept(const QString& sql, const fb::Params& params = {});
+    fb::Value scalarKept(const QString& sql, const fb::Params& params = {});
     // A new key: the largest key of the table plus 1 (1 for an empty table), read inside the
     // unit so that the insert that uses it commits or fails together with the read.
     int nextKey(const QString& table, const QString& column = QStringLiteral("IDN"));
@@ -36,7 +46,11 @@ public:
 private:
     fb::Query& m_writer;
     fb::Query m_reader;
+    KeptStatements* m_kept;
+    std::function<void()> m_beforeDdl;
     QString m_lastSql;
+
+    fb::Query& kept(const QString& sql);
 };
 
 // The data module: the one owner of the two databases, their transactions and the scratch
@@ -90,8 +104,18 @@ public:
     fb::Query Temp_Kladr;         // Kladr/Trans_Kladr lookups
     fb::Query S_Kladr;            // Kladr/Trans_Kladr writes
 
+    // Lookups in Trans1 (as through Temp) through statements kept prepared, for the reads a
+    // frequent operation runs every time. Only permanent tables, values as parameters (see
+    // KeptStatements).
+    fb::Table fetchKept(const QString& sql, const fb::Params& params = {});
+    fb::Value scalarKept(const QString& sql, const fb::Params& params = {});
+
 private:
     int m_lockTimeout = 10;
+    KeptStatements m_keptReads;  // Database/Trans1
+    KeptStatements m_keptWrites; // Database/Trans2: what units keep prepared
+
+    void releaseKeptStatements();
 
     void runOn(fb::Attachment& db, fb::Transaction& tx, fb::Query& writer, const Work& work, bool quiet,
                const QString& failureText, bool* ok);

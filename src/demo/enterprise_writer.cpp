@@ -219,7 +219,7 @@ WriteCounts writeEnterprise(TDM& dm, const Enterprise& e, const std::function<vo
             // stopped after them leaves employees, which the demo command refuses to add to.
             if (first == 0)
                 keys = writeReference(u, e, calendar);
-            timesheet::MonthWriter timesheets(u, dm);
+            timesheet::MonthWriter timesheets(u);
             for (size_t i = first; i < end; ++i) {
                 const Worker& w = e.workers[i];
                 const WorkYear work = makeWorkYear(e, i, kinds, calendar);

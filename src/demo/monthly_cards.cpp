@@ -47,7 +47,7 @@ int postMonthlyCards(TDM& dm, int year, const std::function<void(int)>& progress
                 OpenedCard opened = openSalaryCard(dm, key);
                 typeDemoAmounts(opened.card, opened.sources, idn, month);
                 const CardPreview preview = card::recompute(opened.card, opened.sources);
-                if (!postSalaryCard(dm, key, opened.card, preview))
+                if (postSalaryCard(dm, key, opened.card, preview) != MonthWrite::Written)
                     throw std::runtime_error("the salary card of employee " + std::to_string(idn) + " for month " +
                                              std::to_string(month) + " could not be posted");
                 ++cards;

@@ -92,7 +92,7 @@ ContributionRates findRates(TDM& dm, const EmployeeForRates& e, int year, std::o
         sql += QStringLiteral(" and type_nalog=?");
         params.push_back(*taxRegime);
     }
-    const fb::Table table = dm.Temp.fetchAll(sql, params);
+    const fb::Table table = dm.fetchKept(sql, params);
     ContributionRates rates;
     if (!table.rows.empty())
         rates = ratesFrom(table.rows.front(), RateColumns(table));

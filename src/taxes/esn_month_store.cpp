@@ -2,6 +2,7 @@
 
 #include "data/TDM.h"
 #include "data/schema.h"
+#include "taxes/income_tax_store.h"
 
 namespace {
 
@@ -30,29 +31,30 @@ DeductionAmounts deductionsFrom(const fb::Row& row, size_t first) {
     return d;
 }
 
-EsnMonthAmounts amountsFrom(const fb::Row& r) {
+EsnMonthAmounts amountsFrom(const fb::Row& row, size_t first = 0) {
+    const auto r = [&](size_t i) -> const fb::Value& { return row[first + i]; };
     EsnMonthAmounts a;
-    a.Vsego = money(r[0]);
-    a.Boln = money(r[1]);
-    a.Pos15 = money(r[2]);
-    a.Pos3 = money(r[3]);
-    a.Rod = money(r[4]);
-    a.Srok = money(r[5]);
-    a.Komp = money(r[6]);
-    a.Vihod = money(r[7]);
-    a.Mat = money(r[8]);
-    a.Pens = money(r[9]);
-    a.Death = money(r[10]);
-    a.Travm = money(r[11]);
-    a.DaysBoln = int(r[12].toInt());
-    a.DaysNoZp = int(r[13].toInt());
-    a.D_B = int(r[14].toInt());
-    a.S_B = money(r[15]);
-    a.D_O = int(r[16].toInt());
-    a.S_O = money(r[17]);
-    a.Dogovor = money(r[18]);
-    a.Boln2day = money(r[19]);
-    a.DopVih = money(r[20]);
+    a.Vsego = money(r(0));
+    a.Boln = money(r(1));
+    a.Pos15 = money(r(2));
+    a.Pos3 = money(r(3));
+    a.Rod = money(r(4));
+    a.Srok = money(r(5));
+    a.Komp = money(r(6));
+    a.Vihod = money(r(7));
+    a.Mat = money(r(8));
+    a.Pens = money(r(9));
+    a.Death = money(r(10));
+    a.Travm = money(r(11));
+    a.DaysBoln = int(r(12).toInt());
+    a.DaysNoZp = int(r(13).toInt());
+    a.D_B = int(r(14).toInt());
+    a.S_B = money(r(15));
+    a.D_O = int(r(16).toInt());
+    a.S_O = money(r(17));
+    a.Dogovor = money(r(18));
+    a.Boln2day = money(r(19));
+    a.DopVih = money(r(20));
     return a;
 }
 
@@ -62,6 +64,22 @@ void addYearToDate(EsnYearToDate& s, const fb::Row& r) {
                              &s.Vihod, &s.Mat,  &s.Pens,  &s.Death, &s.Travm, &s.Boln2day};
     for (size_t i = 0; i < std::size(fields); ++i)
         *fields[i] += money(r[i]);
+}
+
+void addMonth(EsnYearToDate& s, const EsnMonthAmounts& a) {
+    s.Vsego += a.Vsego;
+    s.Boln += a.Boln;
+    s.Pos15 += a.Pos15;
+    s.Pos3 += a.Pos3;
+    s.Rod += a.Rod;
+    s.Srok += a.Srok;
+    s.Komp += a.Komp;
+    s.Vihod += a.Vihod;
+    s.Mat += a.Mat;
+    s.Pens += a.Pens;
+    s.Death += a.Death;
+    s.Travm += a.Travm;
+    s.Boln2day += a.Boln2day;
 }
 
 } // namespace
@@ -128,4 +146,39 @@ DeductionAmounts readPreviousMonthDeductions(TDM& dm, int idn, int year, int mon
     if (rows.rows.empty())
         return {};
     return deductionsFrom(rows.rows[0], 0);
+}
+
+EsnMonthContext readEsnMonthContext(TDM& dm, int idn, int year, int month, int employer) {
+    EsnMonthContext c;
+    if (year <= kLastYearOfMonthTables) {
+        c.month = readEsnMonth(dm, idn, year, month, employer);
+        c.earlier = readEsnEarlierMonths(dm, idn, year, month, employer);
+        c.earlierTax = readEarlierMonths(dm, idn, year, month, employer);
+        c.previousDeductions = readPreviousMonthDeductions(dm, idn, year, month, employer);
+        return c;
+    }
+    // Months 1 … month of the year, and December of the year before for January.
+    const int prevYear = month == 1 ? year - 1 : year;
+    const int prevMonth = month == 1 ? 12 : month - 1;
+    const fb::Table rows = dm.fetchKept(
+        QStringLiteral("select god, mes, ") + kAmountColumns + u',' + kDeductionColumns + u',' + kEsnMonthTaxBase +
+            QStringLiteral(", podoh from esn where idn=? and rabotodat=? and ((god=? and mes>=1 and mes<=?) or "
+                           "(god=? and mes=?))"),
+        {idn, employer, year, month, prevYear, prevMonth});
+    constexpr size_t kAmounts = 2, kDeductions = 23, kBase = 40, kWithheld = 41;
+    for (const fb::Row& r : rows.rows) {
+        const int rowYear = int(r[0].toInt()), rowMonth = int(r[1].toInt());
+        if (rowYear == prevYear && rowMonth == prevMonth)
+            c.previousDeductions = deductionsFrom(r, kDeductions);
+        if (rowYear != year)
+            continue;
+        if (rowMonth == month) {
+            c.month = amountsFrom(r, kAmounts);
+            c.month->deductions = deductionsFrom(r, kDeductions);
+        } else if (rowMonth < month) {
+            addMonth(c.earlier, amountsFrom(r, kAmounts));
+            c.earlierTax.add(money(r[kBase]), money(r[kWithheld]));
+        }
+    }
+    return c;
 }

@@ -32,3 +32,15 @@ EsnYearToDate readEsnEarlierMonths(TDM& dm, int idn, int year, int month, int em
 // The previous month's deductions (December of the previous year for January), proposed for a
 // month that has no row yet; zeros when that month has none either.
 DeductionAmounts readPreviousMonthDeductions(TDM& dm, int idn, int year, int month, int employer);
+
+// What a card of one month reads of the employee's ESN rows: the month's row, the sums of the
+// earlier months, the earlier months as the cumulative income tax counts them and the previous
+// month's deductions. The same as readEsnMonth, readEsnEarlierMonths, readEarlierMonths and
+// readPreviousMonthDeductions, read from 2006 on in one query.
+struct EsnMonthContext {
+    std::optional<EsnMonthAmounts> month;
+    EsnYearToDate earlier;
+    EarlierMonths earlierTax;
+    DeductionAmounts previousDeductions{};
+};
+EsnMonthContext readEsnMonthContext(TDM& dm, int idn, int year, int month, int employer);

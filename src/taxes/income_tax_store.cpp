@@ -9,10 +9,7 @@
 
 namespace {
 
-// A month's tax base as ESN gives it: the gross less the non-taxable kinds and the deductions.
-const QString kMonthBase = QStringLiteral(
-    "(Vsego-Pos15-Pos3-Rod-Srok-Vihod-Mat-Death-Travm-c103-c108-c109-c110-c111-c114-c115-c116-c117-c118-c119-"
-    "c120-c121-c122-c123-c124-c125) as ss, podoh");
+const QString kMonthBase = kEsnMonthTaxBase + QStringLiteral(" as ss, podoh");
 
 Money money(const fb::Value& v) {
     return Money::fromDouble(v.toDouble());
@@ -63,9 +60,6 @@ void writeIncomeRow(UnitOfWork& u, int idn, const QString& computedTax, const QS
     requireMonth(month);
     if (!tax)
         throw std::runtime_error("the computed income tax is not a number: " + computedTax.toStdString());
-    u.exec(QStringLiteral(
-               "delete from nd_doxn where idn=? and god=? and mes=? and kodnac=? and rabotodat=?"),
-           {idn, year, month, code, employer});
     fb::Params row{idn,
                    year,
                    month,
@@ -75,15 +69,17 @@ void writeIncomeRow(UnitOfWork& u, int idn, const QString& computedTax, const QS
                    employer,
                    incomeDate(year, month),
                    roubles(withheld)};
-    u.exec(
-        QStringLiteral("insert into nd_doxn(idn,god,mes,kodnac,sumnac,nalud,rabotodat,dateoper,ud_real) "
-                       "values(?,?,?,?,?,?,?,?,?)"),
-        row);
+    // The row of the code replaced. The columns the card does not fill are emptied, as a delete
+    // and an insert would leave them; a stored row is updated where it is.
+    u.execKept(QStringLiteral("update or insert into nd_doxn(idn,god,mes,kodnac,sumnac,nalud,rabotodat,dateoper,"
+                              "ud_real,kodvic,sumvic) values(?,?,?,?,?,?,?,?,?,null,null)"
+                              " matching (idn,god,mes,kodnac,rabotodat)"),
+               row);
     QDateTime now = QDateTime::currentDateTime();
     now.setTime(QTime(now.time().hour(), now.time().minute())); // written to the minute
     row.push_back(now);
     row.push_back(ComputerName().left(64));
-    u.exec(QStringLiteral(
+    u.execKept(QStringLiteral(
                "insert into nd_doxn_log(idn,god,mes,kodnac,sumnac,nalud,rabotodat,dateoper,ud_real,"
                "data,comp) values(?,?,?,?,?,?,?,?,?,?,?)"),
            row);
@@ -91,18 +87,16 @@ void writeIncomeRow(UnitOfWork& u, int idn, const QString& computedTax, const QS
 
 void removeIncomeRow(UnitOfWork& u, int idn, const QString& code, int year, int month, int employer) {
     requireMonth(month);
-    u.exec(QStringLiteral("delete from nd_doxn where idn=? and god=? and mes=? and kodnac=? and rabotodat=?"),
+    u.execKept(QStringLiteral("delete from nd_doxn where idn=? and god=? and mes=? and kodnac=? and rabotodat=?"),
            {idn, year, month, code, employer});
 }
 
 void writeDeductionCounts(UnitOfWork& u, int idn, const DeductionAmounts& amounts, int year, int month,
                           int employer) {
     requireMonth(month);
-    u.exec(QStringLiteral("delete from nd_lgot where idn=? and god=? and mes=? and rabotodat=?"),
-           {idn, year, month, employer});
     std::map<int, Money> valueByCode;
     for (const fb::Row& row :
-         u.select(QStringLiteral("select vid, val from spr_nalog where god=? order by vid"), {year})
+         u.selectKept(QStringLiteral("select vid, val from spr_nalog where god=? order by vid"), {year})
              .rows) {
         bool number = false;
         const int code = row[0].toString().trimmed().toInt(&number);
@@ -113,11 +107,12 @@ void writeDeductionCounts(UnitOfWork& u, int idn, const DeductionAmounts& amount
     fb::Params values{idn, year, month, kopecks(amounts[0]), n[0], n[1], n[2], n[3], employer};
     for (size_t i = 4; i < n.size(); ++i)
         values.push_back(n[i]);
-    u.exec(QStringLiteral(
-               "insert into nd_lgot(idn,god,mes,vicnp,kol101,kol102,kol106,kol107,rabotodat,kol114,"
-               "kol115,kol116,kol117,kol118,kol119,kol120,kol121,kol122,kol123,kol124,kol125) "
-               "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-           values);
+    // Every column is given: the month's row is replaced, updated where it is when stored.
+    u.execKept(QStringLiteral(
+                   "update or insert into nd_lgot(idn,god,mes,vicnp,kol101,kol102,kol106,kol107,rabotodat,kol114,"
+                   "kol115,kol116,kol117,kol118,kol119,kol120,kol121,kol122,kol123,kol124,kol125) "
+                   "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) matching (idn,god,mes,rabotodat)"),
+               values);
 }
 
 bool WriteIncomeRow(TDM& dm, int idn, const QString& computedTax, const QString& code, Money withheld,
@@ -138,9 +133,7 @@ bool WriteDeductionCounts(TDM& dm, int idn, const DeductionAmounts& amounts, int
 QMap<QString, QString> deductionHints(TDM& dm, int year) {
     QMap<QString, QString> hints;
     for (const fb::Row& row :
-         dm.Temp
-             .fetchAll(QStringLiteral("select vid,val,opisanie from spr_nalog where god=? order by vid"),
-                       {year})
+         dm.fetchKept(QStringLiteral("select vid,val,opisanie from spr_nalog where god=? order by vid"), {year})
              .rows)
         hints.insert(QStringLiteral("c") + row[0].toString().trimmed(), row[2].toString());
     return hints;

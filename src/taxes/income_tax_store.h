@@ -11,6 +11,12 @@
 class TDM;
 class UnitOfWork;
 
+// A month's tax base as an expression over an ESN row: the gross less the non-taxable kinds and
+// the deductions. Every read of the base uses it, so that they compute it alike.
+inline const QString kEsnMonthTaxBase = QStringLiteral(
+    "(Vsego-Pos15-Pos3-Rod-Srok-Vihod-Mat-Death-Travm-c103-c108-c109-c110-c111-c114-c115-c116-c117-c118-c119-"
+    "c120-c121-c122-c123-c124-c125)");
+
 // The earlier months (1 … month − 1) of one employee's year from ESN, one row per month as the
 // cumulative tax reads them. A month without a row adds nothing.
 EarlierMonths readEarlierMonths(TDM& dm, int idn, int year, int month, int employer);

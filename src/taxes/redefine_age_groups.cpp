@@ -20,11 +20,7 @@ void runRedefineAgeGroups(TDM& dm, QWidget* parent) {
     try {
         people = readPeopleForAgeGroups(dm, s.year(), s.CurrOrg);
     } catch (const fb::DbError& e) {
-        try {
-            WriteErrorLog(e.sql().isEmpty() ? e.message() : e.sql());
-        } catch (const std::exception&) {
-            // An unwritable error log must not hide the failure itself.
-        }
+        WriteErrorLog(e.sql().isEmpty() ? e.message() : e.sql());
         Dialogs::current().message(e.message());
         return;
     }

@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
+
 namespace {
 
 QByteArray fileBytes(const QString& path) {
@@ -60,6 +64,31 @@ TEST_F(Logs, ErrorLogLineFormatAndFileFromIni) {
         QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d-\\d\\d-\\d\\d \" : user: Admin : insert into w values \\(1\\)\r\n$"));
     EXPECT_TRUE(line.match(text).hasMatch()) << text.toStdString();
     EXPECT_EQ(errorLogPath(), home.file(QStringLiteral("error_log.txt")));
+}
+
+TEST_F(Logs, LogFilesAreCreatedPrivateToTheUser) {
+    Registry registry;
+    writeRegistryDefaults(registry);
+    const QString virab = home.file(QStringLiteral("virab.log"));
+    const struct {
+        const char* name;
+        QString path;
+        std::function<void()> write;
+    } cases[] = {
+        {"error log", errorLogPath(), [] { WriteErrorLog(QStringLiteral("insert into zp_karta values(1)")); }},
+        {"base log", registry.readString(reg::Common, QStringLiteral("Log")),
+         [] { WriteBaseLog(0, QStringLiteral("Admin"), QStringLiteral("x")); }},
+        {"created empty at connection", virab, [&] { EXPECT_TRUE(createLogFile(virab)); }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(QFile::exists(c.path)) << c.name;
+        c.write();
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(c.path).constData(), &st), 0) << c.name;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << c.name;
+        EXPECT_GT(st.st_size, c.path == virab ? -1 : 0) << c.name;
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 TEST(StartArgs, ReestrOnlyAsTheExactFirstArgument) {

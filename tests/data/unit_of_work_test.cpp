@@ -1,6 +1,7 @@
 // Units of work: all or nothing, the failure reported and logged, key allocation, and a write
 // conflict between two connections to one database.
 #include "core/logs.h"
+#include "core/paths.h"
 #include "core/session.h"
 #include "data/fb/db_error.h"
 #include "data/TDM.h"
@@ -8,6 +9,7 @@
 #include "support/test_env.h"
 
 #include <QFile>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,48 @@ protected:
     QString path;
     TDM dm;
 };
+
+TEST_F(UnitOfWorkTest, UnwritableErrorLogChangesNeitherOutcomeNorMessage) {
+    // The log's folder is a file: no line can be written.
+    const QString blocker = home.file(QStringLiteral("not_a_folder"));
+    QFile(blocker).open(QIODevice::WriteOnly);
+    const QString logPath = blocker + QStringLiteral("/error_log.txt");
+    QSettings(paths::iniFile(), QSettings::IniFormat).setValue(QStringLiteral("Common/Log"), logPath);
+
+    EXPECT_FALSE(dm.runUnit([](UnitOfWork& u) {
+        u.exec(QStringLiteral("insert into W values (1, \"первый\")"));
+        u.exec(QStringLiteral("insert into W values (1, \"тот же\")"));
+    }));
+    EXPECT_EQ(count(), 0);
+    // Without a main window the log's state goes to the dialogs, once, before the failure.
+    EXPECT_EQ(dialogs.messages, (QStringList{logUnavailableText(logPath), kRollbackMessage}));
+    EXPECT_THROW(dm.runUnitOrThrow([](UnitOfWork& u) { u.exec(QStringLiteral("insert into nowhere values (1)")); }),
+                 fb::DbError)
+        << "the caller gets the database's failure, not the log's";
+    EXPECT_EQ(dialogs.messages.size(), 2) << "told once";
+
+    EXPECT_TRUE(dm.runUnit([](UnitOfWork& u) { u.exec(QStringLiteral("insert into W values (1, \"один\")")); }));
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_F(UnitOfWorkTest, KeptStatementsLastAcrossUnitsAndLetDdlThrough) {
+    ASSERT_TRUE(dm.runUnit([](UnitOfWork& u) {
+        u.exec(QStringLiteral("create table W2 (IDN integer)"));
+    }));
+    for (int idn = 1; idn <= 2; ++idn)
+        ASSERT_TRUE(dm.runUnit([&](UnitOfWork& u) {
+            u.execKept(QStringLiteral("insert into W values (?, ?)"), {idn, "k"});
+            u.execKept(QStringLiteral("insert into W2 values (?)"), {idn});
+            EXPECT_EQ(u.scalarKept(QStringLiteral("select count(*) from W")).toInt(), idn) << "sees its own row";
+        }));
+    EXPECT_EQ(dm.fetchKept(QStringLiteral("select * from W")).columns.size(), 2);
+
+    // DDL on tables that kept statements name goes through, and later reads see the new shape.
+    EXPECT_TRUE(dm.runUnit([](UnitOfWork& u) { u.exec(QStringLiteral("drop table W2")); }));
+    ASSERT_TRUE(dm.runUnit([](UnitOfWork& u) { u.exec(QStringLiteral("alter table W add N2 integer")); }));
+    EXPECT_EQ(dm.fetchKept(QStringLiteral("select * from W")).columns.size(), 3);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+}
 
 TEST_F(UnitOfWorkTest, CommitsAllStatementsAndBrowseSeesThem) {
     EXPECT_TRUE(dm.runUnit([](UnitOfWork& u) {

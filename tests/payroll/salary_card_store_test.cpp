@@ -76,7 +76,7 @@ protected:
         OpenedCard o = openSalaryCard(db.dm(), k);
         edit(o.card);
         const CardPreview preview = card::recompute(o.card, o.sources);
-        return postSalaryCard(db.dm(), k, o.card, preview);
+        return postSalaryCard(db.dm(), k, o.card, preview) == MonthWrite::Written;
     }
 
     TestDb db;

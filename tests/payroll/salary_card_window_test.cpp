@@ -3,6 +3,7 @@
 // was typed; the closed month, the customer firm's role, Esc.
 #include "core/session.h"
 #include "data/TDM.h"
+#include "data/month_closing.h"
 #include "payroll/card/TF_Karta.h"
 #include "personnel/employee_store.h"
 #include "support/test_env.h"
@@ -174,6 +175,20 @@ TEST_F(SalaryCardWindow, SavingRefusedInAClosedMonthAndToTheCustomerFirm) {
     EXPECT_FALSE(child<QPushButton>(*window, "Btn_Save")->isEnabled());
     type(*window, "Povrem", QStringLiteral("100")); // it still computes
     EXPECT_EQ(shown(*window, "Vsego_Doh"), QStringLiteral("100.00"));
+}
+
+TEST_F(SalaryCardWindow, MonthClosedWhileTheCardIsOpenIsRefusedAtSaving) {
+    auto window = open();
+    auto* save = child<QPushButton>(*window, "Btn_Save");
+    ASSERT_TRUE(save->isEnabled());
+    // Another workstation closes the month while the clerk types.
+    ASSERT_TRUE(MonthClosing::writeRows(db.dm(), 2012, 2, 1, true));
+    type(*window, "Povrem", QStringLiteral("1234.56"));
+    save->click();
+    EXPECT_TRUE(window->isVisible()) << "what was typed stays to be read";
+    EXPECT_EQ(db.dialogs().messages, QStringList{kCardMonthClosed});
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_EQ(db.dm().Temp.scalar(QStringLiteral("select count(*) from zp_karta where idn=?"), {idn}).toInt(), 0);
 }
 
 TEST_F(SalaryCardWindow, EscAsksBeforeLeaving) {

@@ -26,7 +26,7 @@ class TimesheetStoreTest : public ::testing::Test {
 protected:
     TDM& dm() { return db.dm(); }
     void write(const Month& m, const std::vector<Entry>& entries) {
-        dm().runUnitOrThrow([&](UnitOfWork& u) { MonthWriter(u, dm()).write(m, entries); });
+        dm().runUnitOrThrow([&](UnitOfWork& u) { MonthWriter(u).write(m, entries); });
     }
     qint64 rows() { return dm().Temp.scalar(QStringLiteral("select count(*) from tabel")).toInt(); }
     QString errorLog() {

@@ -155,7 +155,7 @@ TEST_F(TimesheetWindowTest, CalendarStaysInTheWorkingMonth) {
 
 TEST_F(TimesheetWindowTest, DeleteTakesTheDaysEntriesOfTheChosenKind) {
     db.dm().runUnitOrThrow([&](UnitOfWork& u) {
-        MonthWriter(u, db.dm()).write({kIdn, 2012, 2, 1}, {{1, 6, 8}, {1, 6, 4}, {1, 7, 2}, {2, 6, 8}});
+        MonthWriter(u).write({kIdn, 2012, 2, 1}, {{1, 6, 8}, {1, 6, 4}, {1, 7, 2}, {2, 6, 8}});
     });
     auto window = open();
     EXPECT_EQ(entries(*window).size(), 3);
@@ -169,7 +169,7 @@ TEST_F(TimesheetWindowTest, DeleteTakesTheDaysEntriesOfTheChosenKind) {
 
 TEST_F(TimesheetWindowTest, ClosedMonthTakesNoChange) {
     db.dm().runUnitOrThrow([&](UnitOfWork& u) {
-        MonthWriter(u, db.dm()).write({kIdn, 2012, 2, 1}, {{1, 6, 8}});
+        MonthWriter(u).write({kIdn, 2012, 2, 1}, {{1, 6, 8}});
     });
     const QString refused = QStringLiteral("Табель этого месяца закрыт для редактирования.");
 

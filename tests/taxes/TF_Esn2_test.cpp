@@ -4,6 +4,7 @@
 // a save that fails, and leaving with Esc.
 #include "core/session.h"
 #include "data/TDM.h"
+#include "data/month_closing.h"
 #include "personnel/employee_store.h"
 #include "support/test_env.h"
 #include "taxes/esn_card/TF_Esn2.h"
@@ -251,6 +252,20 @@ TEST_F(Esn2Window, ClosedMonthCanBeViewedNotSaved) {
     window->save();
     EXPECT_EQ(amount(QStringLiteral("select vsego from esn where idn=? and mes=3"), {idn}), 15000.0);
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(Esn2Window, MonthClosedWhileTheCardIsOpenIsRefusedAtSaving) {
+    open();
+    ASSERT_TRUE(box<QPushButton>("Btn_Ok")->isEnabled());
+    // Another workstation closes the month while the clerk types.
+    ASSERT_TRUE(MonthClosing::writeRows(dm(), 2012, 3, kEmployer, true));
+    type("Vsego", QStringLiteral("10000"));
+    box<QPushButton>("Btn_Ok")->click();
+    EXPECT_TRUE(window->isVisible()) << "what was typed stays to be read";
+    EXPECT_EQ(dialogs().messages, QStringList{esn::kEsnMonthClosed});
+    EXPECT_FALSE(box<QPushButton>("Btn_Ok")->isEnabled());
+    EXPECT_EQ(number(QStringLiteral("select count(*) from esn where idn=?"), {idn}), 0);
+    EXPECT_EQ(number(QStringLiteral("select count(*) from nd_doxn where idn=?"), {idn}), 0);
 }
 
 TEST_F(Esn2Window, FailedSaveKeepsTheWindowWithWhatWasTyped) {

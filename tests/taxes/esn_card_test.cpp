@@ -265,7 +265,7 @@ TEST_F(EsnCardStore, SaveWritesTheRowAndTheIncomeTaxRegisters) {
     r.vacationPay = rub("29000");
     r.udReal = rub("5550.50");
     r.computedTax = QStringLiteral("5298");
-    ASSERT_TRUE(saveCard(dm(), r)) << db.dialogs().messages.join(u'|').toStdString();
+    ASSERT_EQ(saveCard(dm(), r), MonthWrite::Written) << db.dialogs().messages.join(u'|').toStdString();
     EXPECT_TRUE(db.dialogs().messages.isEmpty());
 
     const fb::Table esn =
@@ -308,10 +308,10 @@ TEST_F(EsnCardStore, SaveWritesTheRowAndTheIncomeTaxRegisters) {
 }
 
 TEST_F(EsnCardStore, SavingAgainReplacesTheMonthsRow) {
-    ASSERT_TRUE(saveCard(dm(), row(3, "10000")));
+    ASSERT_EQ(saveCard(dm(), row(3, "10000")), MonthWrite::Written);
     CardRow again = row(3, "12000");
     again.amounts.Boln = rub("500");
-    ASSERT_TRUE(saveCard(dm(), again));
+    ASSERT_EQ(saveCard(dm(), again), MonthWrite::Written);
     const fb::Table esn =
         rows(QStringLiteral("select vsego from esn where idn=? and god=2012 and mes=3"), {idn});
     ASSERT_EQ(esn.rows.size(), 1u);
@@ -322,10 +322,10 @@ TEST_F(EsnCardStore, SavingAgainReplacesTheMonthsRow) {
 }
 
 TEST_F(EsnCardStore, FailedSaveKeepsTheStoredMonthAndWritesNoRegisters) {
-    ASSERT_TRUE(saveCard(dm(), row(3, "10000")));
+    ASSERT_EQ(saveCard(dm(), row(3, "10000")), MonthWrite::Written);
     CardRow bad = row(3, "20000");
     bad.daysBoln = 70000; // more than the days column holds: the insert fails
-    EXPECT_FALSE(saveCard(dm(), bad));
+    EXPECT_EQ(saveCard(dm(), bad), MonthWrite::Failed);
     EXPECT_EQ(db.dialogs().messages, QStringList{kRollbackMessage});
     const fb::Table esn =
         rows(QStringLiteral("select vsego from esn where idn=? and god=2012 and mes=3"), {idn});
@@ -342,7 +342,7 @@ TEST_F(EsnCardStore, OpeningAStoredMonth) {
     CardRow withheld = row(3, "15000");
     withheld.udReal = rub("1768");
     withheld.amounts.deductions = deductions({{103, "500"}, {114, "1400"}});
-    ASSERT_TRUE(saveCard(dm(), withheld));
+    ASSERT_EQ(saveCard(dm(), withheld), MonthWrite::Written);
     const CardOpening o = openCard(dm(), idn, 2012, 3, kEmployer);
     ASSERT_TRUE(o.stored);
     EXPECT_EQ(o.stored->Vsego, rub("15000"));

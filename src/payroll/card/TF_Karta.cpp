@@ -420,9 +420,19 @@ void TF_Karta::save() {
     if (!m_save->isEnabled())
         return;
     recalculate();
-    // On failure the card stays as typed: the clerk may try again or leave.
-    if (postSalaryCard(m_dm, m_key, m_card, m_preview))
+    switch (postSalaryCard(m_dm, m_key, m_card, m_preview)) {
+    case MonthWrite::Written:
         accept();
+        return;
+    case MonthWrite::MonthClosed:
+        // Closed on another workstation while the card was open: it can still be read, not saved.
+        m_save->setEnabled(false);
+        Dialogs::current().message(kCardMonthClosed);
+        return;
+    case MonthWrite::Failed:
+        // Told already; the card stays as typed: the clerk may try again or leave.
+        return;
+    }
 }
 
 void TF_Karta::reject() {

@@ -111,7 +111,7 @@ struct Employee {
 
 Employee readEmployee(TDM& dm, const CardKey& k) {
     const QString brigade = checkedName(QStringLiteral("brigada%1").arg(k.employer));
-    const fb::Table t = dm.Temp.fetchAll(
+    const fb::Table t = dm.fetchKept(
         QStringLiteral("select p.fam, p.ima, p.otch, p.pol, p.date_roj, p.") + brigade +
             QStringLiteral(", e.is_invalid, e.upr_nalog, b.naim, r.type_nalog, r.idn_esn from personal p"
                            " left join pers_ext e on e.idn=p.idn and e.god=?"
@@ -134,7 +134,7 @@ Employee readEmployee(TDM& dm, const CardKey& k) {
 // The bonus groups the card uses, read at once: whether a sick-leave bonus group is still valid
 // in the month, its percentage on the 10th, and the divisor of the additional bonus.
 void readBonusGroups(TDM& dm, const CardKey& k, OpenedCard& opened) {
-    const fb::Table t = dm.Temp.fetchAll(
+    const fb::Table t = dm.fetchKept(
         QStringLiteral("select naim, proc, date_begin, date_end from spr_type_artikul"
                        " where naim like ? or naim like ? order by id"),
         {u'%' + kSickBonusGroup + u'%', u'%' + kExtraBonusGroup + u'%'});
@@ -164,31 +164,34 @@ void readBonusGroups(TDM& dm, const CardKey& k, OpenedCard& opened) {
 } // namespace
 
 PieceRateFigures readPieceRateFigures(TDM& dm, const CardKey& k) {
-    PieceRateFigures f;
-    const fb::Row pay = dm.Temp
-                            .fetchAll(QStringLiteral("select sum(a.zp_rasch), sum(a.sum_vir * b.norma) from sdelno a"
-                                                     " left join spr_artikul b on a.art=b.idn"
-                                                     " where a.idn=? and a.god=? and a.mes=? and a.rab=?"),
-                                      {k.idn, k.year, k.month, k.employer})
-                            .rows.at(0);
-    f.pay = money(pay[0]);
-    f.normSeconds = money(pay[1]);
-    // Each article's pay earns the percentage of its bonus group valid on the 10th.
-    f.pieceworkBonus = money(dm.Temp.scalar(
-        QStringLiteral("select sum(a.zp_rasch * c.proc / 100) from sdelno a, spr_artikul b, spr_type_artikul c"
-                       " where a.art=b.idn and b.tp=c.id and a.idn=? and a.god=? and a.mes=?"
-                       " and c.date_begin<=? and c.date_end>=? and a.rab=?"),
-        {k.idn, k.year, k.month, monthDate(bonusDay(k)), monthDate(bonusDay(k)), k.employer}));
-    const fb::Row bank =
-        dm.Temp
-            .fetchAll(QStringLiteral("select sum(summa), sum(case when opisanie like ? then summa else 0 end)"
-                                     " from sberbank where idn=? and data>=? and data<=? and rabotodat=?"),
-                      {QStringLiteral("%Аванс%"), k.idn,
-                       monthDate(firstDay(k), QStringLiteral("Ошибка в дате первого дня.")), monthDate(lastDay(k)),
-                       k.employer})
+    const fb::Value tenth = monthDate(bonusDay(k));
+    const fb::Value first = monthDate(firstDay(k), QStringLiteral("Ошибка в дате первого дня."));
+    // One request for the three sums: the month's output, its bonus and its bank payments.
+    const fb::Row r =
+        dm.fetchKept(
+              QStringLiteral(
+                  "select"
+                  " (select sum(a.zp_rasch) from sdelno a where a.idn=? and a.god=? and a.mes=? and a.rab=?),"
+                  " (select sum(a.sum_vir * b.norma) from sdelno a left join spr_artikul b on a.art=b.idn"
+                  "   where a.idn=? and a.god=? and a.mes=? and a.rab=?),"
+                  // Each article's pay earns the percentage of its bonus group valid on the 10th.
+                  " (select sum(a.zp_rasch * c.proc / 100) from sdelno a, spr_artikul b, spr_type_artikul c"
+                  "   where a.art=b.idn and b.tp=c.id and a.idn=? and a.god=? and a.mes=?"
+                  "   and c.date_begin<=? and c.date_end>=? and a.rab=?),"
+                  " (select sum(summa) from sberbank where idn=? and data>=? and data<=? and rabotodat=?),"
+                  " (select sum(summa) from sberbank where idn=? and data>=? and data<=? and rabotodat=?"
+                  "   and opisanie like ?)"
+                  " from rdb$database"),
+              {k.idn, k.year, k.month, k.employer, k.idn, k.year, k.month, k.employer, k.idn, k.year, k.month, tenth,
+               tenth, k.employer, k.idn, first, monthDate(lastDay(k)), k.employer, k.idn, first,
+               monthDate(lastDay(k)), k.employer, QStringLiteral("%Аванс%")})
             .rows.at(0);
-    f.bankAdvance = money(bank[1]);
-    f.bankPaid = money(bank[0]) - f.bankAdvance;
+    PieceRateFigures f;
+    f.pay = money(r[0]);
+    f.normSeconds = money(r[1]);
+    f.pieceworkBonus = money(r[2]);
+    f.bankAdvance = money(r[4]);
+    f.bankPaid = money(r[3]) - f.bankAdvance;
     return f;
 }
 
@@ -223,7 +226,7 @@ OpenedCard openSalaryCard(TDM& dm, const CardKey& k) {
     // remainder is carried into this one.
     const int prevYear = k.month == 1 ? k.year - 1 : k.year;
     const int prevMonth = k.month == 1 ? 12 : k.month - 1;
-    const fb::Table cards = dm.Temp.fetchAll(
+    const fb::Table cards = dm.fetchKept(
         QStringLiteral("select * from zp_karta where idn=? and rabotodat=? and ((god=? and mes=?) or (god=? and mes=?))"),
         {k.idn, k.employer, k.year, k.month, prevYear, prevMonth});
     const PieceRateFigures figures = readPieceRateFigures(dm, k);
@@ -240,7 +243,8 @@ OpenedCard openSalaryCard(TDM& dm, const CardKey& k) {
         }
     }
 
-    if (const std::optional<EsnMonthAmounts> esn = readEsnMonth(dm, k.idn, k.year, k.month, k.employer)) {
+    const EsnMonthContext esnRows = readEsnMonthContext(dm, k.idn, k.year, k.month, k.employer);
+    if (const std::optional<EsnMonthAmounts>& esn = esnRows.month) {
         o.esnStored = true;
         c.Vsego = esn->Vsego;
         c.Boln = esn->Boln;
@@ -259,10 +263,10 @@ OpenedCard openSalaryCard(TDM& dm, const CardKey& k) {
         c.DopVih2 = esn->DopVih;
         c.deductions = esn->deductions;
     } else {
-        c.deductions = readPreviousMonthDeductions(dm, k.idn, k.year, k.month, k.employer);
+        c.deductions = esnRows.previousDeductions;
     }
-    c.VsegoY = readEsnEarlierMonths(dm, k.idn, k.year, k.month, k.employer).Vsego;
-    s.earlier = readEarlierMonths(dm, k.idn, k.year, k.month, k.employer);
+    c.VsegoY = esnRows.earlier.Vsego;
+    s.earlier = esnRows.earlierTax;
 
     o.monthClosed = IsMonthClosed(dm, QStringLiteral("zp_karta"), k.year, k.month, k.employer);
     o.deductionHints = deductionHints(dm, k.year);
@@ -336,58 +340,69 @@ fb::Params esnRow(const CardKey& k, const SalaryCard& c, const Contributions& x)
 
 } // namespace
 
-bool postSalaryCard(TDM& dm, const CardKey& k, const SalaryCard& c, const CardPreview& preview) {
+namespace {
+
+// The month's income-tax registers of the card: the pay and sick-pay incomes and the deduction
+// counts. A card re-saved without sick pay leaves no sick-pay income of the month behind.
+void writeRegisters(UnitOfWork& u, const CardKey& k, const SalaryCard& c, const CardPreview& preview) {
+    bool sickPay = false;
+    for (const card::IncomeRow& income : card::incomeRows(c)) {
+        writeIncomeRow(u, k.idn, preview.taxText, income.code, income.withheld, income.income, k.year, k.month,
+                       k.employer);
+        sickPay = sickPay || income.code == kIncomeSickPay;
+    }
+    if (!sickPay)
+        removeIncomeRow(u, k.idn, kIncomeSickPay, k.year, k.month, k.employer);
+    writeDeductionCounts(u, k.idn, c.deductions, k.year, k.month, k.employer);
+}
+
+} // namespace
+
+MonthWrite postSalaryCard(TDM& dm, const CardKey& k, const SalaryCard& c, const CardPreview& preview) {
     const fb::Params key{k.idn, k.year, k.month, k.employer};
-    const bool posted = dm.runUnit(
+    const CardRow row = cardRow(k, c);
+    fb::Params all = row.head;
+    all.insert(all.end(), row.tail.begin(), row.tail.end());
+    // The month's row replaced: every column is given, so updating a stored row leaves what a
+    // delete and an insert would, and keeps the row where it is (its index entries stay as they
+    // are, so the commit writes fewer pages).
+    const QString replace = QStringLiteral("update or insert into zp_karta values(") + placeholders(all.size()) +
+                           QStringLiteral(") matching (idn,god,mes,rabotodat)");
+    bool attempted = false;
+    const MonthWrite result = writeUnlessClosed(
+        dm, {QStringLiteral("zp_karta"), k.year, k.month, k.employer},
         [&](UnitOfWork& u) {
-            u.exec(QStringLiteral("delete from zp_karta where idn=? and god=? and mes=? and rabotodat=?"), key);
-            const CardRow row = cardRow(k, c);
-            fb::Params all = row.head;
-            all.insert(all.end(), row.tail.begin(), row.tail.end());
-            const QString insert = QStringLiteral("insert into zp_karta values(") + placeholders(all.size()) + u')';
-            // Every card written is traced in the error log with its values, as it was before it
-            // reached the database.
-            WriteErrorLog(describe(insert, all));
-            u.exec(insert, all);
+            attempted = true;
+            u.execKept(replace, all);
 
             fb::Params logged = row.head;
             logged.push_back(QDateTime::currentDateTime());
             logged.push_back(ComputerName());
             logged.insert(logged.end(), row.tail.begin(), row.tail.end());
-            u.exec(QStringLiteral("insert into zp_karta_log values(") + placeholders(logged.size()) + u')', logged);
+            u.execKept(QStringLiteral("insert into zp_karta_log values(") + placeholders(logged.size()) + u')', logged);
 
-            u.exec(QStringLiteral("update or insert into esn (") + kEsnCardColumns + QStringLiteral(") values(") +
+            u.execKept(QStringLiteral("update or insert into esn (") + kEsnCardColumns + QStringLiteral(") values(") +
                        placeholders(size_t(kEsnCardColumns.count(u',') + 1)) +
                        QStringLiteral(") matching (idn,god,mes,rabotodat)"),
                    esnRow(k, c, preview.contributions));
-            u.exec(QStringLiteral("update esn set daysboln=coalesce(daysboln,0), daysnozp=coalesce(daysnozp,0),"
+            u.execKept(QStringLiteral("update esn set daysboln=coalesce(daysboln,0), daysnozp=coalesce(daysnozp,0),"
                                   " d_b=coalesce(d_b,0), s_b=coalesce(s_b,0), d_o=coalesce(d_o,0),"
                                   " s_o=coalesce(s_o,0) where idn=? and god=? and mes=? and rabotodat=?"),
                    key);
             fb::Params logKey{QDateTime::currentDateTime(), ComputerName()};
             logKey.insert(logKey.end(), key.begin(), key.end());
-            u.exec(QStringLiteral("insert into esn_log (") + kEsnLogColumns + QStringLiteral(",data,comp) select ") +
+            u.execKept(QStringLiteral("insert into esn_log (") + kEsnLogColumns + QStringLiteral(",data,comp) select ") +
                        kEsnLogColumns + QStringLiteral(",cast(? as timestamp),cast(? as varchar(64)) from esn"
                                                        " where idn=? and god=? and mes=? and rabotodat=?"),
                    logKey);
+
+            writeRegisters(u, k, c, preview);
         },
         kCardSaveFailed);
-    if (!posted)
-        return false;
-
-    // The month's income-tax registers, together: the pay and sick-pay incomes and the deduction
-    // counts of one card stand or fall as one, apart from the card itself.
-    dm.runUnit([&](UnitOfWork& u) {
-        bool sickPay = false;
-        for (const card::IncomeRow& income : card::incomeRows(c)) {
-            writeIncomeRow(u, k.idn, preview.taxText, income.code, income.withheld, income.income, k.year, k.month,
-                           k.employer);
-            sickPay = sickPay || income.code == kIncomeSickPay;
-        }
-        // A card re-saved without sick pay leaves no sick-pay income of the month behind.
-        if (!sickPay)
-            removeIncomeRow(u, k.idn, kIncomeSickPay, k.year, k.month, k.employer);
-        writeDeductionCounts(u, k.idn, c.deductions, k.year, k.month, k.employer);
-    });
-    return true;
+    // Every card written is traced in the error log with its values. The log is no part of the
+    // posting: it is written once the outcome is known, and a log that cannot be written changes
+    // nothing of it.
+    if (attempted)
+        WriteErrorLog(describe(replace, all));
+    return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/helpers/month_checks.h"
 #include "payroll/card/salary_card.h"
 
 #include <QMap>
@@ -52,10 +53,14 @@ void applyPieceRateFigures(SalaryCard& card, CardSources& sources, const PieceRa
 
 // Posts the card in one unit of work: the month's ZP_KARTA row replaced and logged, the card's
 // columns of the month's ESN row written (the columns only the social-tax windows fill are kept)
-// and logged. Then, in a unit of their own, the income register rows and the deduction counts.
-// On a failure of the first unit nothing is changed, "Ошибка при обновлении базы данных.
-// Продолжаем загрузку..." is shown and the statement logged; returns false. Failures of the
-// register writes are reported by them and do not undo the card.
-bool postSalaryCard(TDM& dm, const CardKey& key, const SalaryCard& card, const CardPreview& preview);
+// and logged, the month's income register rows and deduction counts replaced. The closing of the
+// month ("zp_karta") is read first inside the same unit: a month closed since the card opened is
+// refused with nothing written and nothing shown (MonthClosed). On any failure nothing is
+// changed, kCardSaveFailed is shown and the statement logged (Failed). The card's values are
+// traced in the error log after the outcome is known.
+MonthWrite postSalaryCard(TDM& dm, const CardKey& key, const SalaryCard& card, const CardPreview& preview);
 
 inline const QString kCardSaveFailed = QStringLiteral("Ошибка при обновлении базы данных. Продолжаем загрузку...");
+// What the card says when its month was closed while it was open.
+inline const QString kCardMonthClosed =
+    QStringLiteral("Зарплата этого месяца закрыта для редактирования. Карточка не сохранена.");

@@ -28,22 +28,7 @@ int kindOfSymbol(UnitOfWork& u, const QString& symbol) {
     return int(kind.toInt());
 }
 
-bool closed(TDM& dm, const Month& m) {
-    return IsMonthClosed(dm, kTable, m.year, m.month, m.employer);
-}
-
-// Runs `write` as a unit of work unless the month is closed. The closing is read when the unit
-// starts (it may have been closed since the window opened), and a failure to read it fails the
-// unit like any other.
-WriteResult writeUnlessClosed(TDM& dm, const Month& m, const TDM::Work& write) {
-    bool monthClosed = false;
-    const bool ok = dm.runUnit([&](UnitOfWork& u) {
-        monthClosed = closed(dm, m);
-        if (!monthClosed)
-            write(u);
-    });
-    return !ok ? WriteResult::Failed : monthClosed ? WriteResult::MonthClosed : WriteResult::Written;
-}
+ClosableMonth closable(const Month& m) { return {kTable, m.year, m.month, m.employer}; }
 
 } // namespace
 
@@ -86,10 +71,9 @@ std::vector<Entry> monthEntries(TDM& dm, int idn, int year, int month) {
 }
 
 int cardHours(TDM& dm, int idn, int year, int month) {
-    return int(dm.Temp
-                   .scalar(QStringLiteral("select sum(hours) from tabel where idn=? and god=? and mes=? and "
-                                          "kod in (6,7,11)"),
-                           {idn, year, month})
+    return int(dm.scalarKept(QStringLiteral("select sum(hours) from tabel where idn=? and god=? and mes=? and "
+                                            "kod in (6,7,11)"),
+                             {idn, year, month})
                    .toInt());
 }
 
@@ -103,14 +87,14 @@ QString employeeName(TDM& dm, int idn) {
 }
 
 WriteResult addEntry(TDM& dm, const Month& m, int day, const QString& symbol, int hours) {
-    return writeUnlessClosed(dm, m, [&](UnitOfWork& u) {
+    return writeUnlessClosed(dm, closable(m), [&](UnitOfWork& u) {
         checkEntry(m, day, hours);
         u.exec(kInsert, {m.idn, m.year, m.month, day, kindOfSymbol(u, symbol), hours});
     });
 }
 
 WriteResult deleteEntries(TDM& dm, const Month& m, int day, const QString& symbol) {
-    return writeUnlessClosed(dm, m, [&](UnitOfWork& u) {
+    return writeUnlessClosed(dm, closable(m), [&](UnitOfWork& u) {
         u.exec(QStringLiteral("delete from tabel where idn=? and god=? and mes=? and den=? and kod=?"),
                {m.idn, m.year, m.month, day, kindOfSymbol(u, symbol)});
     });
@@ -122,7 +106,7 @@ void MonthWriter::write(const Month& m, const std::vector<Entry>& entries) {
     const auto key = std::make_tuple(m.year, m.month, m.employer);
     auto known = m_closed.find(key);
     if (known == m_closed.end())
-        known = m_closed.emplace(key, closed(m_dm, m)).first;
+        known = m_closed.emplace(key, IsMonthClosed(m_unit, kTable, m.year, m.month, m.employer)).first;
     if (known->second)
         throw MonthClosedError(QStringLiteral("the timesheet of month %1 of %2 is closed for employer %3")
                                    .arg(m.month)

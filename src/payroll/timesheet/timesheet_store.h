@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/fb/query.h"
+#include "data/helpers/month_checks.h"
 #include "payroll/timesheet/timesheet.h"
 
 #include <QString>
@@ -42,11 +43,8 @@ int cardHours(TDM& dm, int idn, int year, int month);
 // The employee's surname, first name and patronymic (empty when there is no such person).
 QString employeeName(TDM& dm, int idn);
 
-enum class WriteResult {
-    Written,
-    MonthClosed, // the month is closed for "tabel": nothing was written, nothing was shown
-    Failed,      // rolled back; the failure was shown and logged
-};
+// MonthClosed: the month is closed for "tabel"; nothing was written, nothing was shown.
+using WriteResult = MonthWrite;
 
 // Adds one entry: the kind is the one whose code is `symbol` (two characters). A second entry
 // of the same kind on the same day is a row of its own. A code that is not in the list, a day
@@ -62,17 +60,16 @@ public:
 };
 // Writes months of timesheets inside the caller's unit of work, each month of one employee through
 // one prepared insert (a year of timesheets for a whole enterprise is written this way). Whether a
-// month is closed is read once per month and employer for the writer's life, which is the unit's.
+// month is closed is read inside the unit, once per month and employer for the writer's life.
 class MonthWriter {
 public:
-    MonthWriter(UnitOfWork& unit, TDM& dm) : m_unit(unit), m_dm(dm) {}
+    explicit MonthWriter(UnitOfWork& unit) : m_unit(unit) {}
     // Throws MonthClosedError when the month is closed and std::invalid_argument for a day
     // outside the month or hours outside 0 … 24, before anything of the month is written.
     void write(const Month& month, const std::vector<Entry>& entries);
 
 private:
     UnitOfWork& m_unit;
-    TDM& m_dm;
     std::map<std::tuple<int, int, int>, bool> m_closed; // by year, month, employer
 };
 

@@ -342,9 +342,19 @@ void TF_Esn2::save() {
     row.vacationPay = boxAmount(m_oS);
     row.udReal = boxAmount(m_udReal);
     row.computedTax = m_figures.computedTax;
-    if (saveCard(m_dm, row))
+    switch (saveCard(m_dm, row)) {
+    case MonthWrite::Written:
         accept();
-    // Otherwise the user was told; the window stays with everything typed.
+        return;
+    case MonthWrite::MonthClosed:
+        // Closed on another workstation while the card was open: it can still be read, not saved.
+        m_ok->setEnabled(false);
+        Dialogs::current().message(kEsnMonthClosed);
+        return;
+    case MonthWrite::Failed:
+        // Told already; the window stays with everything typed.
+        return;
+    }
 }
 
 void TF_Esn2::reject() {

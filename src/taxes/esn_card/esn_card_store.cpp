@@ -27,27 +27,26 @@ const QString kInsert = QStringLiteral(
 
 CardOpening openCard(TDM& dm, int idn, int year, int month, int employer) {
     CardOpening o;
-    o.stored = readEsnMonth(dm, idn, year, month, employer);
+    // Read afresh at every opening: nothing carries over from an earlier card.
+    const EsnMonthContext esnRows = readEsnMonthContext(dm, idn, year, month, employer);
+    o.stored = esnRows.month;
+    o.deductions = o.stored ? o.stored->deductions : esnRows.previousDeductions;
+    o.earlier = esnRows.earlier;
+    o.earlierTax = esnRows.earlierTax;
     if (o.stored) {
-        o.deductions = o.stored->deductions;
         const fb::Table withheld = dm.Temp.fetchAll(
             QStringLiteral("select ud_real from nd_doxn where idn=? and god=? and mes=? and kodnac=? and "
                            "rabotodat=?"),
             {idn, year, month, kIncomePay, employer});
         if (!withheld.rows.empty())
             o.udReal = Money::fromDouble(withheld.rows[0][0].toDouble());
-    } else {
-        o.deductions = readPreviousMonthDeductions(dm, idn, year, month, employer);
     }
-    // Read afresh at every opening: nothing carries over from an earlier card.
-    o.earlier = readEsnEarlierMonths(dm, idn, year, month, employer);
-    o.earlierTax = readEarlierMonths(dm, idn, year, month, employer);
     dm.Temp.close();
     o.closed = IsMonthClosed(dm, QStringLiteral("esn"), year, month, employer);
     return o;
 }
 
-bool saveCard(TDM& dm, const CardRow& r) {
+MonthWrite saveCard(TDM& dm, const CardRow& r) {
     const CardAmounts& a = r.amounts;
     const Contributions& c = r.contributions;
     fb::Params values{r.idn,
@@ -90,19 +89,17 @@ bool saveCard(TDM& dm, const CardRow& r) {
     const QString insert =
         kInsert + QStringLiteral("?, ").repeated(int(values.size()) - 1) + QStringLiteral("?)");
 
-    const bool stored = dm.runUnit([&](UnitOfWork& u) {
-        u.exec(QStringLiteral("delete from esn where idn=? and god=? and mes=? and rabotodat=?"),
-               {r.idn, r.year, r.month, r.employer});
-        u.exec(insert, values);
-    });
-    if (!stored)
-        return false;
-    // The month's income-tax registers together; a month saved again without sick pay leaves no
-    // sick-pay income behind.
-    return dm.runUnit([&](UnitOfWork& u) {
-        writeIncomeRow(u, r.idn, r.computedTax, kIncomePay, r.udReal, payIncome(a), r.year, r.month, r.employer);
+    // The row and the month's income-tax registers are one save: they commit together or not at
+    // all. A month saved again without sick pay leaves no sick-pay income behind.
+    return writeUnlessClosed(dm, {QStringLiteral("esn"), r.year, r.month, r.employer}, [&](UnitOfWork& u) {
+        u.execKept(QStringLiteral("delete from esn where idn=? and god=? and mes=? and rabotodat=?"),
+                   {r.idn, r.year, r.month, r.employer});
+        u.execKept(insert, values);
+        writeIncomeRow(u, r.idn, r.computedTax, kIncomePay, r.udReal, payIncome(a), r.year, r.month,
+                       r.employer);
         if (a.Boln > Money())
-            writeIncomeRow(u, r.idn, r.computedTax, kIncomeSickPay, Money(), a.Boln, r.year, r.month, r.employer);
+            writeIncomeRow(u, r.idn, r.computedTax, kIncomeSickPay, Money(), a.Boln, r.year, r.month,
+                           r.employer);
         else
             removeIncomeRow(u, r.idn, kIncomeSickPay, r.year, r.month, r.employer);
         writeDeductionCounts(u, r.idn, a.deductions, r.year, r.month, r.employer);

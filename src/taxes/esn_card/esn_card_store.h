@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/helpers/month_checks.h"
 #include "taxes/income_tax.h"
 #include "taxes/esn_card/esn_card.h"
 #include "taxes/esn_month_store.h"
@@ -37,10 +38,15 @@ struct CardRow {
     QString computedTax;                // the card's "13%" text: "0 р." or whole roubles
 };
 
-// Replaces the month's ESN row (delete and insert in one unit of work; FCC_NP is not stored),
-// then writes the income-tax registers: the pay income "ОПЛ", the sick pay "БОЛ" when there is
-// any, and the month's deductions. Each write that fails is rolled back with the rollback
-// message shown and logged, and nothing after it is written. Returns whether all was written.
-bool saveCard(TDM& dm, const CardRow& row);
+// Saves the month in one unit of work: the month's ESN row replaced (delete and insert; FCC_NP is
+// not stored) and the income-tax registers written: the pay income "ОПЛ", the sick pay "БОЛ" when
+// there is any, and the month's deductions. The closing of the month ("esn") is read first inside
+// the unit: a month closed since the card opened is refused with nothing written and nothing
+// shown. On any failure nothing is changed, the rollback message is shown and the failure logged.
+MonthWrite saveCard(TDM& dm, const CardRow& row);
+
+// What the card says when its month was closed while it was open.
+inline const QString kEsnMonthClosed =
+    QStringLiteral("ЕСН этого месяца закрыт для редактирования. Карточка не сохранена.");
 
 } // namespace esn
