@@ -359,7 +359,7 @@ bool TF_Staj::eventFilter(QObject* watched, QEvent* event) {
 
 void TF_Staj::askToSave() {
     if (Dialogs::current().confirm(QStringLiteral("Сохранить?"), QStringLiteral("Внимание!")))
-        savePeriod();
+        m_save->click(); // nothing while no field has changed
 }
 
 void TF_Staj::keyPressEvent(QKeyEvent* event) {
