@@ -8,6 +8,8 @@
 #include "personnel/staj/conversion_store.h"
 
 #include <QDir>
+#include <QHash>
+#include <QSet>
 
 namespace staj {
 
@@ -25,13 +27,24 @@ dbf::Value dbfValue(const fb::Value& v) {
     return {};
 }
 
-// The row's value of a column, for the record builders.
-ColumnValue rowReader(const fb::Table& table, const fb::Row& row) {
-    return [&table, &row](const QString& column) {
-        const int i = table.column(column);
-        return i < 0 ? dbf::Value() : dbfValue(row[size_t(i)]);
-    };
-}
+// The columns of a result by name, looked up once per table rather than once per value.
+class Columns {
+public:
+    explicit Columns(const fb::Table& table) {
+        for (int i = 0; i < table.columns.size(); ++i)
+            m_index.insert(table.columns[i].toUpper(), i);
+    }
+    // The row's value of a column, for the record builders.
+    ColumnValue reader(const fb::Row& row) const {
+        return [this, &row](const QString& column) {
+            const int i = m_index.value(column, -1);
+            return i < 0 ? dbf::Value() : dbfValue(row[size_t(i)]);
+        };
+    }
+
+private:
+    QHash<QString, int> m_index;
+};
 
 } // namespace
 
@@ -52,11 +65,17 @@ ReportResult writeConversionFiles(TDM& dm, const ConversionExportRequest& reques
         dbf::Writer& people = add(request.exportDir, kPeopleFile, peopleFields());
         dbf::Writer& periods = add(request.exportDir, kPeriodsFile, periodFields());
 
-        upi.append(upiRecord(rowReader(source.employer, source.employer.rows[0]), request.requisites));
-        for (const fb::Row& row : source.employees.rows)
-            people.append(personRecord(rowReader(source.employees, row), request.requisites.taxOffice));
+        upi.append(upiRecord(Columns(source.employer).reader(source.employer.rows[0]), request.requisites));
+        const Columns person(source.employees), period(source.periods);
+        QSet<qint64> listed;
+        for (const fb::Row& row : source.employees.rows) {
+            listed.insert(row[0].toInt());
+            people.append(personRecord(person.reader(row), request.requisites.taxOffice));
+        }
+        // Periods only of the people the list holds, so the two tables never disagree.
         for (const fb::Row& row : source.periods.rows)
-            periods.append(periodRecord(rowReader(source.periods, row)));
+            if (listed.contains(row[0].toInt()))
+                periods.append(periodRecord(period.reader(row)));
         set.commit();
         return {set.paths(), {}};
     } catch (const ExportError& e) {

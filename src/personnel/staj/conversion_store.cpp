@@ -128,7 +128,6 @@ ConversionSource loadConversionSource(TDM& dm, int year, int employer) {
         QStringLiteral("select s.IDN, s.ID, s.B_DATE, s.E_DATE, o.NAIM as ORG_NAME, p.NAIM as PROF_NAME, s.VIDDE, "
                        "s.TERR, s.KOEF, s.TRUD, s.STOSN, s.STDOP0, s.STDOP1, s.STDOP2, s.STDOP3, s.VSOSN, s.VSDOP1, "
                        "s.VSDOP2, s.VSDOP3, s.KPOS from KORR_STAJ s join PERSONAL k on k.IDN=s.IDN "
-                       "join PASP pa on pa.IDN=k.IDN join ADRESSES a on a.IDN=k.IDN "
                        "left join SPR_ORGANIZATION o on o.IDN=s.ORG left join SPR_PROF p on p.IDN=s.PROF "
                        "where %1 order by s.IDN, s.B_DATE, s.UN")
             .arg(people),
