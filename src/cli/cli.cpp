@@ -5,6 +5,7 @@
 #include "cli/demo_command.h"
 #include "cli/pdf_command.h"
 #include "cli/setup_command.h"
+#include "cli/staj_command.h"
 
 #include <functional>
 #include <vector>
@@ -43,6 +44,11 @@ const std::vector<Verb>& verbs() {
          {QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--employer"), QStringLiteral("--main"),
           QStringLiteral("--forms")},
          false, birthdaysCommand},
+        {QStringLiteral("export-staj"), QStringLiteral("--year Y --employer N [--out DIR] [--main PATH]"),
+         QStringLiteral("write the conversion files of the work history before 2002 (UPI.DBF in the conversion "
+                        "program's folder, pers0001.dbf and TRSTA.DBF in the export folder)"),
+         {QStringLiteral("--year"), QStringLiteral("--employer"), QStringLiteral("--out"), QStringLiteral("--main")},
+         false, exportStajCommand},
         {QStringLiteral("to-pdf"), QStringLiteral("FILE.ods..."),
          QStringLiteral("convert saved forms to PDF beside them (needs LibreOffice)"), {}, true,
          [](const CliArgs& args, QTextStream& out, QTextStream& err) {

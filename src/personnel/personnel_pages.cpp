@@ -346,7 +346,8 @@ void PersonnelPages::enterPressed(Qt::KeyboardModifiers modifiers) {
         openCard(TF_Pers::Mode::Correcting);
         break;
     case 2:
-        windowNotReady(QStringLiteral("Стаж"));
+        if (const int idn = currentKadry(); idn && !m_host.openWindow(QStringLiteral("Стаж"), idn))
+            windowNotReady(QStringLiteral("Стаж"));
         break;
     case 3:
         windowNotReady(QStringLiteral("КЛАДР - местожительство"));

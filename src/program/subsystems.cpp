@@ -5,6 +5,7 @@
 #include "payroll/payroll_page/payroll_page.h"
 #include "payroll/timesheet/timesheet_hooks.h"
 #include "personnel/personnel_pages.h"
+#include "personnel/staj/work_history_pages.h"
 #include "taxes/redefine_age_groups.h"
 
 void installSubsystems() {
@@ -12,6 +13,7 @@ void installSubsystems() {
     PageHost::setAttachments({
         attachTimesheetButton,
         attachPersonnelPages,
+        attachWorkHistory,
         attachPayrollPage,
         attachSalaryCardOpener,
         attachAgeGroupCommand,

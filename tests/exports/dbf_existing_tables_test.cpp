@@ -1,7 +1,7 @@
 // Tables already in the export folder: the receiving program's own blank forms keep their field
 // list, records are added after the ones there, and indexes that no longer match go.
 
-#include "dbf_reader.h"
+#include "support/dbf_reader.h"
 #include "support/qt_printers.h"
 
 #include "exports/dbf/writer.h"

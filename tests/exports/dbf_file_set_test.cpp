@@ -1,6 +1,6 @@
 // The tables of one filing move into place together: a failure anywhere leaves the previous set.
 
-#include "dbf_reader.h"
+#include "support/dbf_reader.h"
 #include "support/qt_printers.h"
 
 #include "exports/dbf/file_set.h"

@@ -2,7 +2,7 @@
 // does not fit stops the export with a message naming the field and the value, and the table
 // already in the folder stays as it was.
 
-#include "dbf_reader.h"
+#include "support/dbf_reader.h"
 #include "support/qt_printers.h"
 
 #include "exports/dbf/writer.h"

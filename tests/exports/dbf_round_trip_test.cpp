@@ -1,7 +1,7 @@
 // Tables written by the DBF layer and read back by dbfread: every field type, both code pages
 // with their language-driver byte, numbers in any C locale.
 
-#include "dbf_reader.h"
+#include "support/dbf_reader.h"
 #include "support/qt_printers.h"
 
 #include "exports/dbf/writer.h"

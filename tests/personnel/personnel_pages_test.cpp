@@ -228,7 +228,6 @@ TEST_F(PersonnelPagesTest, EnterByTheChosenMode) {
         Qt::KeyboardModifiers modifiers;
         const char* message; // nullptr: nothing at all
     } cases[] = {
-        {"EnterStaj", Qt::Key_Return, Qt::NoModifier, "Окно \"Стаж\" пока не готово."},
         {"EnterMesto", Qt::Key_Return, Qt::NoModifier, "Окно \"КЛАДР - местожительство\" пока не готово."},
         {"RadioButton1", Qt::Key_Return, Qt::NoModifier,
          "Окно \"Паспортные данные и прописка\" пока не готово."},

@@ -40,7 +40,7 @@ struct Table {
 inline Table read(const QString& path) {
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(VELTRON_TEST_DATA_DIR "/read_dbf.py"), path});
+                 {QStringLiteral(VELTRON_TESTS_DIR "/support/read_dbf.py"), path});
     python.waitForFinished(60000);
     const QByteArray out = python.readAllStandardOutput();
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
