@@ -61,8 +61,21 @@ int Table::column(const QString& name) const {
     return -1;
 }
 
+// Where a column of the output message lies and how to read it; read once per prepared
+// statement, since asking the metadata for every value of every row costs more than the
+// values themselves.
+struct OutColumn {
+    unsigned type = 0;
+    unsigned offset = 0;
+    unsigned nullOffset = 0;
+    unsigned length = 0;
+    unsigned charset = 0;
+    int scale = 0;
+};
+
 struct Query::Impl {
     IStatement* statement = nullptr;
+    std::vector<OutColumn> columns;
     IMessageMetadata* inMeta = nullptr;  // as described by the server
     IMessageMetadata* outMeta = nullptr;
     IResultSet* cursor = nullptr;
@@ -95,6 +108,7 @@ struct Query::Impl {
                 s->release();
             }
         }
+        columns.clear();
         preparedSql.clear();
         preparedOn = nullptr;
     }
@@ -142,7 +156,11 @@ void Query::prepare(const QString& sql) {
             const unsigned count = m_impl->outMeta->getCount(st);
             m_names.clear();
             m_index.clear();
+            IMessageMetadata* meta = m_impl->outMeta;
+            m_impl->columns.assign(count, OutColumn());
             for (unsigned i = 0; i < count; ++i) {
+                m_impl->columns[i] = {meta->getType(st, i),    meta->getOffset(st, i), meta->getNullOffset(st, i),
+                                      meta->getLength(st, i),  meta->getCharSet(st, i), meta->getScale(st, i)};
                 const QString name = QString::fromUtf8(m_impl->outMeta->getAlias(st, i)).toUpper();
                 m_names << name;
                 if (!m_index.contains(name)) // the first of equal names wins, as "a.*, s.*" needs
@@ -310,20 +328,20 @@ void Query::readRow() {
     Impl& impl = *m_impl;
     guarded(
         [&](ThrowStatusWrapper* st) {
-            const unsigned count = impl.outMeta->getCount(st);
+            const unsigned count = unsigned(impl.columns.size());
             m_row.assign(count, Value());
             const unsigned char* buffer = impl.outBuffer.data();
             for (unsigned i = 0; i < count; ++i) {
-                if (*reinterpret_cast<const short*>(buffer + impl.outMeta->getNullOffset(st, i)))
+                const OutColumn& column = impl.columns[i];
+                if (*reinterpret_cast<const short*>(buffer + column.nullOffset))
                     continue;
-                const unsigned char* data = buffer + impl.outMeta->getOffset(st, i);
-                const int scale = impl.outMeta->getScale(st, i);
-                const unsigned charset = impl.outMeta->getCharSet(st, i);
+                const unsigned char* data = buffer + column.offset;
+                const int scale = column.scale;
+                const unsigned charset = column.charset;
                 Value& out = m_row[i];
-                switch (baseType(impl.outMeta->getType(st, i))) {
+                switch (baseType(column.type)) {
                 case SQL_TEXT:
-                    out = rightTrimmed(decodeText(reinterpret_cast<const char*>(data),
-                                                  impl.outMeta->getLength(st, i), charset));
+                    out = rightTrimmed(decodeText(reinterpret_cast<const char*>(data), column.length, charset));
                     break;
                 case SQL_VARYING: {
                     unsigned short length = 0;
@@ -401,7 +419,7 @@ void Query::readRow() {
                     break;
                 }
                 default:
-                    throw DbError(QStringLiteral("unsupported column type %1").arg(impl.outMeta->getType(st, i)));
+                    throw DbError(QStringLiteral("unsupported column type %1").arg(column.type));
                 }
             }
         },
@@ -428,7 +446,7 @@ Table Query::fetchAll(const QString& sql, const Params& params) {
     Table table;
     table.columns = m_names;
     while (next())
-        table.rows.push_back(m_row);
+        table.rows.push_back(std::move(m_row)); // the next row refills it
     close();
     return table;
 }
