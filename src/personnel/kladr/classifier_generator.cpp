@@ -64,29 +64,29 @@ GenerateResult generateClassifier(const GenerateRequest& request) {
         std::vector<Place> streetOwners;
         auto add = [&](const QString& name, const QString& socr, const QString& code11, const QString& ocatd,
                        const QString& index, const QString& gninmb) {
-            kladr.append({{"NAME", name}, {"SOCR", socr}, {"CODE", code11 + u"00"}, {"INDEX", index},
+            kladr.append({{"NAME", name}, {"SOCR", socr}, {"CODE", code11 + QStringLiteral("00")}, {"INDEX", index},
                           {"GNINMB", gninmb}, {"OCATD", ocatd}, {"STATUS", u"0"}});
             ++result.places;
         };
         for (int r = 1; r <= regions && result.places < places; ++r) {
             const QString ss = digits(r, 2);
-            add(nameOf(r + 40) + QStringLiteral("ская"), QStringLiteral("обл"), ss + u"000000000", ss + u"000000000",
-                QString(), digits(r, 2) + u"00");
+            add(nameOf(r + 40) + QStringLiteral("ская"), QStringLiteral("обл"), ss + QStringLiteral("000000000"), ss + QStringLiteral("000000000"),
+                QString(), digits(r, 2) + QStringLiteral("00"));
             for (int d = 1; d <= districts && result.places < places; ++d) {
                 const QString rrr = digits(d, 3);
                 const QString gninmb = ss + digits(d % 100, 2);
                 const QString index = digits(100000 + r * 1000 + d * 10, 6);
-                add(nameOf(d + 200) + QStringLiteral("ский"), QStringLiteral("р-н"), ss + rrr + u"000000",
-                    ss + rrr + u"000000", QString(), gninmb);
+                add(nameOf(d + 200) + QStringLiteral("ский"), QStringLiteral("р-н"), ss + rrr + QStringLiteral("000000"),
+                    ss + rrr + QStringLiteral("000000"), QString(), gninmb);
                 for (int g = 1; g <= 2 && result.places < places; ++g) {
                     // The same town names in every region: a lookup must go by the row chosen.
-                    const Place town{ss + rrr + digits(g, 3) + u"000", ss + rrr + digits(100 + g, 3) + u"000",
+                    const Place town{ss + rrr + digits(g, 3) + QStringLiteral("000"), ss + rrr + digits(100 + g, 3) + QStringLiteral("000"),
                                      digits(100000 + r * 1000 + d * 10 + g, 6), gninmb};
                     add(nameOf(d * 2 + g), QStringLiteral("г"), town.code11, town.ocatd, town.index, gninmb);
                     streetOwners.push_back(town);
                 }
                 for (int p = 1; p <= settlements && result.places < places; ++p) {
-                    const Place place{ss + rrr + u"000" + digits(p, 3), ss + rrr + digits(500 + p % 500, 3) + u"000",
+                    const Place place{ss + rrr + QStringLiteral("000") + digits(p, 3), ss + rrr + digits(500 + p % 500, 3) + QStringLiteral("000"),
                                       index, gninmb};
                     add(nameOf(p * 7 + d), QString::fromUtf16(kSettlementKinds[p % std::size(kSettlementKinds)]),
                         place.code11, place.ocatd, place.index, gninmb);
@@ -104,7 +104,7 @@ GenerateResult generateClassifier(const GenerateRequest& request) {
             for (int u = 1; u <= mine && u <= 9999; ++u) {
                 streets.append({{"NAME", nameOf(u * 3 + i % 5) + QStringLiteral("ая")},
                                 {"SOCR", QString::fromUtf16(kStreetKinds[u % std::size(kStreetKinds)])},
-                                {"CODE", owner.code11 + digits(u, 4) + u"00"},
+                                {"CODE", owner.code11 + digits(u, 4) + QStringLiteral("00")},
                                 {"INDEX", digits((owner.index.toInt() + u) % 1000000, 6)},
                                 {"GNINMB", owner.gninmb},
                                 {"OCATD", owner.ocatd}});
