@@ -10,7 +10,10 @@ const QString kNaim = QStringLiteral("name || \" \" || socr");
 
 } // namespace
 
-ClassifierLookup::ClassifierLookup(TDM& dm) : m_dm(dm) {}
+ClassifierLookup::ClassifierLookup(TDM& dm) : m_dm(dm) {
+    // The lists browse the classifier as last committed (an import finished a moment ago included).
+    m_query.bindTo(dm.Kladr, dm.Tr_Kladr);
+}
 
 QStringList ClassifierLookup::names(List which) const {
     QStringList result;
@@ -44,11 +47,11 @@ bool ClassifierLookup::moveTo(List which, const QString& text) {
 
 void ClassifierLookup::fill(List which, const QString& sql, const fb::Params& params) {
     clear(which);
-    const fb::Table t = m_dm.Temp_Kladr.fetchAll(sql, params);
+    const fb::Table t = m_query.fetchAll(sql, params);
     for (const fb::Row& row : t.rows)
         m_lists[which].push_back(
             {row[0].toString(), row[1].toString(), row[2].toString(), row[3].toString()});
-    m_dm.Temp_Kladr.close();
+    m_query.close();
 }
 
 void ClassifierLookup::clear(List which) {

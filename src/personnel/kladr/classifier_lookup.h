@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/fb/value.h"
+#include "data/fb/query.h"
 
 #include <QString>
 #include <QStringList>
@@ -56,6 +56,7 @@ public:
 
 private:
     TDM& m_dm;
+    fb::Query m_query;
     std::vector<Entry> m_lists[ListCount];
     int m_chosen[ListCount] = {-1, -1, -1, -1, -1};
     QString m_postcode;
