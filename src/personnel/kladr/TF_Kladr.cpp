@@ -146,6 +146,18 @@ void TF_Kladr::enter(QWidget* field) {
 
 void TF_Kladr::leave(QWidget* field) {
     try {
+        leaveList(field);
+        // A name typed in part stands for the row it found: the line shows that row.
+        for (int l = 0; l < ClassifierLookup::ListCount; ++l)
+            if (field == m_lists[l] && m_lookup.chosen(List(l)) && !text(List(l)).isEmpty())
+                m_lists[l]->setEditText(m_lookup.chosen(List(l))->naim);
+    } catch (const std::exception& e) {
+        Dialogs::current().message(QString::fromUtf8(e.what()));
+    }
+}
+
+void TF_Kladr::leaveList(QWidget* field) {
+    {
         if (field == m_lists[ClassifierLookup::Regions]) {
             m_lookup.leaveRegion(text(ClassifierLookup::Regions));
             for (List l : {ClassifierLookup::Districts, ClassifierLookup::Towns, ClassifierLookup::Settlements,
@@ -174,8 +186,6 @@ void TF_Kladr::leave(QWidget* field) {
         } else if (field == m_house || field == m_building || field == m_flat) {
             rebuildLines();
         }
-    } catch (const std::exception& e) {
-        Dialogs::current().message(QString::fromUtf8(e.what()));
     }
 }
 

@@ -44,6 +44,7 @@ private:
     QLabel *m_hint, *m_line, *m_line2;
 
     void show(List which);
+    void leaveList(QWidget* field);
     void rebuildLines();
     QString text(List which) const;
 };
