@@ -3,6 +3,7 @@
 #include "cli/birthdays_command.h"
 #include "cli/cli_args.h"
 #include "cli/demo_command.h"
+#include "cli/kladr_command.h"
 #include "cli/pdf_command.h"
 #include "cli/setup_command.h"
 #include "cli/staj_command.h"
@@ -49,6 +50,15 @@ const std::vector<Verb>& verbs() {
                         "program's folder, pers0001.dbf and TRSTA.DBF in the export folder)"),
          {QStringLiteral("--year"), QStringLiteral("--employer"), QStringLiteral("--out"), QStringLiteral("--main")},
          false, exportStajCommand},
+        {QStringLiteral("kladr-import"), QStringLiteral("--dir DIR [--kladr PATH]"),
+         QStringLiteral("load the address classifier's files KLADR.DBF and STREET.DBF of DIR into the classifier "
+                        "database and rebuild its district, town and settlement tables, all or nothing"),
+         {QStringLiteral("--dir"), QStringLiteral("--kladr")}, false, kladrImportCommand},
+        {QStringLiteral("kladr-generate"), QStringLiteral("--out DIR [--places N] [--streets N]"),
+         QStringLiteral("write a synthetic address classifier (KLADR.DBF, STREET.DBF) of about that size, the "
+                        "same every time (defaults 250000 places, 1000000 streets)"),
+         {QStringLiteral("--out"), QStringLiteral("--places"), QStringLiteral("--streets")}, false,
+         kladrGenerateCommand},
         {QStringLiteral("to-pdf"), QStringLiteral("FILE.ods..."),
          QStringLiteral("convert saved forms to PDF beside them (needs LibreOffice)"), {}, true,
          [](const CliArgs& args, QTextStream& out, QTextStream& err) {

@@ -171,5 +171,9 @@ std::vector<UpgradeRow> upgradeList() {
         for (const Deduction& d : kDeductions)
             add(deductionInsert(year, d), QStringLiteral("гни %1").arg(year));
     }
+    // The passport window's settlement kinds "ГОРОДОК" and "ЗАСТАВА" are longer than the six
+    // characters the address's kind columns were made with.
+    add(QStringLiteral("ALTER TABLE ADRESSES ALTER AD_GOROD_ID TYPE VARCHAR(10), ALTER AD_POS_ID TYPE VARCHAR(10)"),
+        QStringLiteral("виды населенных пунктов"));
     return list;
 }

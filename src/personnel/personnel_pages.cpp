@@ -350,7 +350,8 @@ void PersonnelPages::enterPressed(Qt::KeyboardModifiers modifiers) {
             windowNotReady(QStringLiteral("Стаж"));
         break;
     case 3:
-        windowNotReady(QStringLiteral("КЛАДР - местожительство"));
+        if (const int idn = currentKadry(); idn && !m_host.openWindow(QStringLiteral("КЛАДР"), idn))
+            windowNotReady(QStringLiteral("КЛАДР - местожительство"));
         break;
     case 4:
         if (!(modifiers & Qt::AltModifier))

@@ -7,7 +7,10 @@
 #include "app/TF_Main.h"
 #include "app/money_box.h"
 #include "payroll/card/salary_card_opener.h"
+#include "core/db_settings.h"
 #include "core/registry.h"
+#include "data/schema.h"
+#include "personnel/kladr/TF_Kladr.h"
 #include "core/session.h"
 #include "data/year_view.h"
 #include "support/main_window_env.h"
@@ -16,6 +19,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -202,16 +207,36 @@ TEST_F(PayrollPageTest, OtherUsersAreToldAndTheCardOpensAllTheSame) {
     EXPECT_FALSE(payroll->employeeContext());
 }
 
-TEST_F(PayrollPageTest, AddressChoiceAndHealthCareOpenWindowsNotReadyYet) {
+TEST_F(PayrollPageTest, AddressChoiceOpensTheClassifierForThatEmployeeAndHealthCareIsNotReadyYet) {
     window->chooseMonth(3);
+    QDir().mkpath(QFileInfo(configuredKladrPath()).absolutePath());
+    schema::createKladrDatabase(configuredKladrPath(), dbCredentials());
+    // The personnel list stands on another person than the payroll list.
+    window->Kadry().setCurrentRow(0);
+    const int other = int(window->Kadry().field(QStringLiteral("IDN")).toInt());
+    ASSERT_NE(other, currentIdn());
+    const auto addressOf = [this](int idn) {
+        const QString a = dm().Temp.scalar(QStringLiteral("select ad_pfr from adresses where idn=?"), {idn}).toString();
+        dm().Temp.close();
+        return a;
+    };
+    const QString otherBefore = addressOf(other);
     QAction* address = window->menuAction(QStringLiteral("Из ЗП - адрес проживания"));
     ASSERT_NE(address, nullptr);
     address->trigger();
     ASSERT_TRUE(address->isChecked());
-    EXPECT_FALSE(enter());
-    EXPECT_EQ(dialogs.messages,
-              QStringList{QStringLiteral("Окно \"КЛАДР - местожительство\" пока не готово.")});
+    const auto title = enter([](QDialog& d) {
+        auto& classifier = static_cast<TF_Kladr&>(d);
+        auto* house = classifier.findChild<QLineEdit*>(QStringLiteral("Dom"));
+        house->setText(QStringLiteral("7"));
+        classifier.leave(house);
+        classifier.save();
+    });
+    ASSERT_TRUE(title);
+    EXPECT_EQ(*title, QStringLiteral("Классификатор адресов"));
     EXPECT_EQ(session().CurrEmployee, currentIdn());
+    EXPECT_EQ(addressOf(currentIdn()), QStringLiteral(",,,,,,,7,,"));
+    EXPECT_EQ(addressOf(other), otherBefore);
 
     address->trigger();
     dialogs.messages.clear();

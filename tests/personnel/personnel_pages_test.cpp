@@ -5,9 +5,11 @@
 
 #include "app/TF_Main.h"
 #include "app/date_box.h"
+#include "core/db_settings.h"
 #include "core/registry.h"
 #include "core/session.h"
 #include "cli/cli.h"
+#include "data/schema.h"
 #include "data/year_view.h"
 #include "personnel/personnel_store.h"
 #include "reports/template_install.h"
@@ -228,7 +230,6 @@ TEST_F(PersonnelPagesTest, EnterByTheChosenMode) {
         Qt::KeyboardModifiers modifiers;
         const char* message; // nullptr: nothing at all
     } cases[] = {
-        {"EnterMesto", Qt::Key_Return, Qt::NoModifier, "Окно \"КЛАДР - местожительство\" пока не готово."},
         {"RadioButton1", Qt::Key_Return, Qt::NoModifier,
          "Окно \"Паспортные данные и прописка\" пока не готово."},
         {"RadioButton1", Qt::Key_Return, Qt::AltModifier, nullptr},
@@ -253,6 +254,15 @@ TEST_F(PersonnelPagesTest, EnterByTheChosenMode) {
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_EQ(title, QStringLiteral("Табель учета использования рабочего времени"));
     EXPECT_EQ(session().CurrEmployee, kadryIdn());
+
+    // The address classifier opens on the configured classifier database.
+    QDir().mkpath(QFileInfo(configuredKladrPath()).absolutePath());
+    schema::createKladrDatabase(configuredKladrPath(), testCredentials());
+    personnelPage->findChild<QRadioButton*>(QStringLiteral("EnterMesto"))->click();
+    title.clear();
+    onModal([&title](QDialog& classifier) { title = classifier.windowTitle(); });
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(title, QStringLiteral("Классификатор адресов"));
 }
 
 TEST_F(PersonnelPagesTest, OtherUsersAreRefusedOrIgnored) {

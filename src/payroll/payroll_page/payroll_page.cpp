@@ -120,7 +120,8 @@ void PayrollPage::enterPressed() {
     s.CurrEmployee = idn;
     for (QAction* action : m_host.hostWindow()->findChildren<QAction*>())
         if (action->text() == kAddressItem && action->isChecked()) {
-            windowNotReady(QStringLiteral("КЛАДР - местожительство"));
+            if (!m_host.openWindow(QStringLiteral("КЛАДР"), idn))
+                windowNotReady(QStringLiteral("КЛАДР - местожительство"));
             return;
         }
     if (s.InstallKind == kCommercial) {
