@@ -217,9 +217,11 @@ TEST_F(SalaryCardStore, RepostingKeepsTheSocialTaxWindowsColumns) {
     ASSERT_TRUE(post(key(), [](SalaryCard& c) { c.Povrem = rub(2000); }));
     EXPECT_DOUBLE_EQ(esn("vsego"), 2000);
     const std::pair<const char*, double> kept[] = {{"daysboln", 5}, {"daysnozp", 2}, {"d_b", 10}, {"s_b", 3000},
-                                                   {"d_o", 28},     {"s_o", 9000},   {"fcc_np", 1.23}, {"v101", 7}};
+                                                   {"d_o", 28},     {"s_o", 9000},   {"v101", 7}};
     for (const auto& [column, value] : kept)
         EXPECT_DOUBLE_EQ(esn(column), value) << column;
+    // Accident insurance follows the base the card wrote: 0.2 % of 2 000.
+    EXPECT_DOUBLE_EQ(esn("fcc_np"), 4);
     // The log copy is the row as it stands after the posting.
     EXPECT_DOUBLE_EQ(rows(QStringLiteral("select max(daysboln) from esn_log where idn=?"), {idn}).rows[0][0].toDouble(), 5);
 }
@@ -255,4 +257,15 @@ TEST_F(SalaryCardStore, MonthThatMakesNoDateReadsZeros) {
     EXPECT_EQ(o.card.Pol_tek, Money());
     EXPECT_EQ(o.sources.pieceworkBonus, Money());
     EXPECT_EQ(o.fio, QStringLiteral("Швецова Анна Петровна"));
+}
+
+TEST_F(SalaryCardStore, AccidentInsuranceAndTheBaseFollowALowerBase) {
+    // A month saved with a base of 30 000, then again with 10 000: accident insurance (0.2 %) and
+    // the stored base are those of the base saved last.
+    ASSERT_TRUE(post(key(), [](SalaryCard& c) { c.Povrem = rub(30000); }));
+    EXPECT_DOUBLE_EQ(esn("fcc_np"), 60);
+    EXPECT_DOUBLE_EQ(esn("oblag_pfr2011"), 30000);
+    ASSERT_TRUE(post(key(), [](SalaryCard& c) { c.Povrem = rub(10000); }));
+    EXPECT_DOUBLE_EQ(esn("fcc_np"), 20);
+    EXPECT_DOUBLE_EQ(esn("oblag_pfr2011"), 10000);
 }

@@ -107,15 +107,19 @@ TEST_F(SalaryCardWindow, TypedSavedAndOpenedAgain) {
         // Disabled in the month: the pension parts only, 22 % of 20 000.
         EXPECT_EQ(shown(w, "ST_Nak"), QStringLiteral("4400.00"));
         EXPECT_EQ(shown(w, "ST_FCC"), QStringLiteral("0.00"));
-        EXPECT_EQ(shown(w, "Oblag_13"), QStringLiteral("20500.00"));
-        EXPECT_EQ(shown(w, "ST_13"), QStringLiteral("2665"));
+        // The vehicle-use compensation is no income: 13 % of 20 000.
+        EXPECT_EQ(shown(w, "Oblag_13"), QStringLiteral("20000.00"));
+        EXPECT_EQ(shown(w, "ST_13"), QStringLiteral("2600"));
         EXPECT_FALSE(child(w, "c103")->property("marked").toBool());
 
         // Rounding to tens and the carry-over button.
         child<QCheckBox>(w, "Rounded")->click();
         EXPECT_EQ(shown(w, "SummaVid"), QStringLiteral("17950.00"));
         EXPECT_EQ(shown(w, "Ost_perenos"), QStringLiteral("1.50"));
+        // The year's income before deductions (the vehicle use is none) passes 40 000.
         type(w, "Povrem", QStringLiteral("40000"));
+        EXPECT_FALSE(child(w, "c103")->property("marked").toBool());
+        type(w, "Povrem", QStringLiteral("40010"));
         EXPECT_TRUE(child(w, "c103")->property("marked").toBool());
 
         // Entering a deduction shows its hint.
@@ -126,18 +130,18 @@ TEST_F(SalaryCardWindow, TypedSavedAndOpenedAgain) {
         child<QPushButton>(w, "Btn_Save")->click();
         EXPECT_FALSE(w.isVisible());
     }
-    EXPECT_DOUBLE_EQ(stored("povrem"), 40000);
-    EXPECT_DOUBLE_EQ(stored("vsego_doh"), 40500);
-    EXPECT_DOUBLE_EQ(stored("summavid"), 37950);
+    EXPECT_DOUBLE_EQ(stored("povrem"), 40010);
+    EXPECT_DOUBLE_EQ(stored("vsego_doh"), 40510);
+    EXPECT_DOUBLE_EQ(stored("summavid"), 37960);
     EXPECT_DOUBLE_EQ(stored("ost_perenos"), 1.5);
 
     auto window = open();
-    EXPECT_EQ(shown(*window, "Povrem"), QStringLiteral("40000.00"));
+    EXPECT_EQ(shown(*window, "Povrem"), QStringLiteral("40010.00"));
     EXPECT_EQ(shown(*window, "c103"), QStringLiteral("400.00"));
-    EXPECT_EQ(shown(*window, "Vsego"), QStringLiteral("40000.00")) << "the social-tax gross, without the vehicle use";
-    EXPECT_EQ(shown(*window, "SummaVid"), QStringLiteral("37950.00"));
-    // With the month's social-tax row the preview is there at once: 22 % of 40 000.
-    EXPECT_EQ(shown(*window, "ST_Nak"), QStringLiteral("8800.00"));
+    EXPECT_EQ(shown(*window, "Vsego"), QStringLiteral("40010.00")) << "the social-tax gross, without the vehicle use";
+    EXPECT_EQ(shown(*window, "SummaVid"), QStringLiteral("37960.00"));
+    // With the month's social-tax row the preview is there at once: 22 % of 40 010.
+    EXPECT_EQ(shown(*window, "ST_Nak"), QStringLiteral("8802.20"));
 }
 
 TEST_F(SalaryCardWindow, FailedSaveKeepsTheCardOpenAsTyped) {

@@ -330,8 +330,6 @@ void TF_Karta::showEvent(QShowEvent* event) {
 
 bool TF_Karta::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
-        if (watched == m_boxes.value(QStringLiteral("Hours")))
-            card::computeNormFulfilment(m_card, m_sources.normSeconds);
         recalculate();
     } else if (event->type() == QEvent::FocusIn) {
         const QString name = watched->objectName();
