@@ -6,6 +6,7 @@
 #include "cli/pdf_command.h"
 #include "cli/setup_command.h"
 #include "cli/staj_command.h"
+#include "cli/upgrade_command.h"
 
 #include <functional>
 #include <vector>
@@ -49,6 +50,9 @@ const std::vector<Verb>& verbs() {
                         "program's folder, pers0001.dbf and TRSTA.DBF in the export folder)"),
          {QStringLiteral("--year"), QStringLiteral("--employer"), QStringLiteral("--out"), QStringLiteral("--main")},
          false, exportStajCommand},
+        {QStringLiteral("upgrade"), QStringLiteral("[--main PATH]"),
+         QStringLiteral("bring a main database to the current version (the upgrade a connection runs)"),
+         {QStringLiteral("--main")}, false, upgradeCommand},
         {QStringLiteral("to-pdf"), QStringLiteral("FILE.ods..."),
          QStringLiteral("convert saved forms to PDF beside them (needs LibreOffice)"), {}, true,
          [](const CliArgs& args, QTextStream& out, QTextStream& err) {
