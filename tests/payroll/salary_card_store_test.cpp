@@ -71,11 +71,15 @@ protected:
              {idn, date, sum, what});
     }
 
-    // Opens, lets `edit` type into the card, recomputes and posts, as the window does.
-    bool post(const CardKey& k, const std::function<void(SalaryCard&)>& edit) {
+    // Opens, lets `edit` type into the card, recomputes and posts, as the window does; `carry`
+    // sets what the window's carry button sets after the recomputation.
+    bool post(const CardKey& k, const std::function<void(SalaryCard&)>& edit,
+              const std::function<void(SalaryCard&)>& carry = {}) {
         OpenedCard o = openSalaryCard(db.dm(), k);
         edit(o.card);
         const CardPreview preview = card::recompute(o.card, o.sources);
+        if (carry)
+            carry(o.card);
         return postSalaryCard(db.dm(), k, o.card, preview) == MonthWrite::Written;
     }
 
@@ -86,10 +90,8 @@ protected:
 } // namespace
 
 TEST_F(SalaryCardStore, NewCardShowsOnlyWhatTheMonthAlreadyHas) {
-    ASSERT_TRUE(post(key(2012, 1), [](SalaryCard& c) {
-        c.Povrem = rub(1000);
-        c.Ost_perenos = rub(123.45);
-    }));
+    ASSERT_TRUE(post(
+        key(2012, 1), [](SalaryCard& c) { c.Povrem = rub(1000); }, [](SalaryCard& c) { c.Ost_perenos = rub(123.45); }));
     // Piece-rate output of February (20 pieces of a 90-second article), bank payments of February
     // and one of March, timesheet hours of counted and uncounted kinds.
     exec(QStringLiteral("insert into spr_artikul (idn, naim, norma, tp) values (5, 'шов', 90, 1)"));
@@ -131,12 +133,14 @@ TEST_F(SalaryCardStore, NewCardShowsOnlyWhatTheMonthAlreadyHas) {
 }
 
 TEST_F(SalaryCardStore, JanuaryReadsDecemberOfThePreviousYear) {
-    ASSERT_TRUE(post(key(2011, 12), [](SalaryCard& c) {
-        c.Povrem = rub(500);
-        c.Ost_perenos = rub(-3.60);
-        c.deductions[0] = rub(400);
-        c.deductions[5] = rub(1400); // 114
-    }));
+    ASSERT_TRUE(post(
+        key(2011, 12),
+        [](SalaryCard& c) {
+            c.Povrem = rub(500);
+            c.deductions[0] = rub(400);
+            c.deductions[5] = rub(1400); // 114
+        },
+        [](SalaryCard& c) { c.Ost_perenos = rub(-3.60); }));
     const OpenedCard o = openSalaryCard(db.dm(), key(2012, 1));
     EXPECT_EQ(o.card.OstProshMes, rub(-3.60));
     EXPECT_EQ(o.card.deductions[0], rub(400));

@@ -21,7 +21,7 @@ TEST(SalaryCardArithmetic, PayableRoundedToTensHalvesToEven) {
     };
     const Case cases[] = {
         {1236.40, true, 1240.00, -3.60}, {1235.00, true, 1240.00, -5.00}, {1245.00, true, 1240.00, 5.00},
-        {-14.00, true, -10.00, -4.00},   {1236.40, false, 1236.40, 7.77}, // unticked keeps the carried amount
+        {-14.00, true, -10.00, -4.00},   {1236.40, false, 1236.40, 0.00}, // unticked: all is paid, nothing carried
     };
     for (const Case& c : cases) {
         SalaryCard card;

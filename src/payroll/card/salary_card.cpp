@@ -59,7 +59,25 @@ void computeTotals(SalaryCard& c) {
         c.Ost_perenos = payable - c.SummaVid;
     } else {
         c.SummaVid = payable;
+        c.Ost_perenos = Money();
     }
+}
+
+bool savedRounded(const SalaryCard& stored) { return stored.Ost_perenos != Money(); }
+
+QStringList changedOnOpening(const SalaryCard& stored, const SalaryCard& now) {
+    static const std::pair<const char*, Money SalaryCard::*> computed[] = {
+        {"ProcNV", &SalaryCard::ProcNV},         {"Normohours", &SalaryCard::Normohours},
+        {"SumPrem", &SalaryCard::SumPrem},       {"Prem_BL", &SalaryCard::Prem_BL},
+        {"Prem_DOP", &SalaryCard::Prem_DOP},     {"Vsego_Doh", &SalaryCard::Vsego_Doh},
+        {"VsegoMonth", &SalaryCard::VsegoMonth}, {"Vsego_Vich", &SalaryCard::Vsego_Vich},
+        {"SummaVid", &SalaryCard::SummaVid},     {"Ost_perenos", &SalaryCard::Ost_perenos},
+    };
+    QStringList changed;
+    for (const auto& [name, field] : computed)
+        if (kopecks(stored.*field) != kopecks(now.*field))
+            changed << QString::fromLatin1(name);
+    return changed;
 }
 
 MonthPay esnPay(const SalaryCard& c) {

@@ -6,6 +6,7 @@
 #include "taxes/month_pay.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -30,7 +31,7 @@ struct SalaryCard {
 
     // Totals.
     Money Vsego_Doh, VsegoMonth, Vsego_Vich, SummaVid, Ost_perenos;
-    bool Rounded = false; // "округлять до 10 р."
+    bool Rounded = false; // "округлять до 10 р.": the remainder carried follows it
 
     // The social-tax panel: the month's ESN amounts and the standard deductions.
     Money Vsego, VsegoY, Boln, Boln2day, Pos15, Pos3, Rod, Srok, Komp, DopVih2, Vihod, Mat, Death, Pens, Travm,
@@ -83,8 +84,17 @@ Money extraBonus(Money pieceRatePay, bool seamstresses, int divisor);
 void computeAutomaticBonuses(SalaryCard& card, const CardSources& sources);
 
 // The totals, the payable amount and the panel's mirrors of the card (steps run on leaving any
-// amount field, bonuses first).
+// amount field, bonuses first). The remainder carried into the next month follows the rounding
+// switch: what rounding leaves unpaid when it is on, nothing when it is off (an old remainder
+// kept after the switch is turned off would be paid now and carried again).
 void computeTotals(SalaryCard& card);
+
+// Whether a stored card was saved with rounding on: a remainder is carried only with it.
+bool savedRounded(const SalaryCard& stored);
+
+// The computed fields of a stored card whose figures from the card's current sources differ from
+// the stored ones, by control name: the clerk sees them marked before saving.
+QStringList changedOnOpening(const SalaryCard& stored, const SalaryCard& recomputed);
 
 // The card's month as ESN stores it: the panel's gross without the vehicle-use compensation, the
 // fund's sick pay, the employer's sick days, the exempt kinds and the deductions.

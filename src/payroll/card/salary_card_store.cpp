@@ -86,18 +86,19 @@ struct RowReader {
     }
 };
 
-void loadStoredCard(SalaryCard& c, const RowReader& r, const CardSources& sources) {
+// The card as it was stored, its computed fields included.
+void loadStoredCard(SalaryCard& c, const RowReader& r) {
     for (const StoredAmount& a : kStoredAmounts)
         c.*a.field = money(r[a.column]);
+    c.ProcNV = money(r["PROCNV"]);
+    c.Normohours = money(r["NORMOHOURS"]);
     c.ProcPrem = int(r["PROCPREM"].toInt());
     c.RabDays = int(r["RAB_DAYS"].toInt());
     c.VsegoMonth = c.Vsego_Doh - money(r["OSTPROSHMES"]);
     c.Check_Prem = manual(r["PREM_PERS"]);
     c.Check_Prem_Boln = manual(r["PREM_BOLN"]);
     c.Check_Dop = manual(r["DOP_PREM_HAND"]);
-    // Automatic bonuses open as the recomputation computes them, so that the card shows the same
-    // figure before and after the first field is left.
-    card::computeAutomaticBonuses(c, sources);
+    c.Rounded = card::savedRounded(c);
 }
 
 struct Employee {
@@ -236,8 +237,7 @@ OpenedCard openSalaryCard(TDM& dm, const CardKey& k) {
         const RowReader r{cards, row};
         if (r["GOD"].toInt() == k.year && r["MES"].toInt() == k.month) {
             o.stored = true;
-            loadStoredCard(c, r, s);
-            card::computeNormFulfilment(c, s.normSeconds); // with the hours of the card
+            loadStoredCard(c, r);
         } else {
             c.OstProshMes = money(r["OST_PERENOS"]);
         }
@@ -268,6 +268,14 @@ OpenedCard openSalaryCard(TDM& dm, const CardKey& k) {
     c.VsegoY = esnRows.earlier.Vsego;
     s.earlier = esnRows.earlierTax;
     s.earlierIncome = monthpay::incomeBeforeDeductions(esnRows.earlier);
+
+    if (o.stored) {
+        // What the card shows is what one recomputation gives: the clerk sees now, not after the
+        // first field left, where the current sources moved the stored figures.
+        const SalaryCard stored = c;
+        card::recompute(c, s);
+        o.changedFields = card::changedOnOpening(stored, c);
+    }
 
     o.monthClosed = IsMonthClosed(dm, QStringLiteral("zp_karta"), k.year, k.month, k.employer);
     o.deductionHints = deductionHints(dm, k.year);
