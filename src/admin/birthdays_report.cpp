@@ -2,6 +2,7 @@
 
 #include "admin/birthdays.h"
 #include "admin/birthdays_store.h"
+#include "app/open_saved_form.h"
 #include "core/dialogs.h"
 #include "core/session.h"
 #include "data/fb/db_error.h"
@@ -66,5 +67,6 @@ QString printBirthdayList(TDM& dm, const QString& monthStatus, const QDate& toda
         return {};
     }
     Dialogs::current().message(birthdaySavedMessage(result.paths.first()));
+    openSavedForm(result.paths.first());
     return result.paths.first();
 }

@@ -26,5 +26,6 @@ ReportResult writeBirthdayList(TDM& dm, const BirthdayListRequest& request);
 
 // The personnel page's button "Получить список именинников": the list of the working month,
 // year and employer of the session, with its outcome shown through Dialogs (the saved path or the
-// reason). Returns the saved path, empty when nothing was saved.
+// reason); after the message the saved list is opened in the desktop's spreadsheet program.
+// Returns the saved path, empty when nothing was saved.
 QString printBirthdayList(TDM& dm, const QString& monthStatus, const QDate& today = QDate::currentDate());

@@ -57,8 +57,7 @@ TF_Main::TF_Main(bool writeDefaults, QWidget* parent)
     Session& s = session();
     s.CurrOrg = 0;
     setPanel(2, QStringLiteral("Первый шаг: меню \"Соединиться\", второй: - выбор периода (кнопки месяцев)"));
-    WriteBaseLog(0, QStringLiteral("Admin"), QStringLiteral("создание главной формы, подключение к реестру."));
-
+    // The defaults first: the first log line then goes where they say, its folder created.
     Registry registry;
     if (writeDefaults) {
         try {
@@ -69,6 +68,7 @@ TF_Main::TF_Main(bool writeDefaults, QWidget* parent)
             return;
         }
     }
+    WriteBaseLog(0, QStringLiteral("Admin"), QStringLiteral("создание главной формы, подключение к реестру."));
     if (!registry.readable()) {
         Dialogs::current().message(QStringLiteral("Ошибка при доступе к значениям реестра! Выход."));
         m_startedOk = false;

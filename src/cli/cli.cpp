@@ -7,6 +7,7 @@
 #include "cli/pdf_command.h"
 #include "cli/setup_command.h"
 #include "cli/staj_command.h"
+#include "cli/upgrade_command.h"
 
 #include <functional>
 #include <vector>
@@ -59,6 +60,9 @@ const std::vector<Verb>& verbs() {
                         "same every time (defaults 250000 places, 1000000 streets)"),
          {QStringLiteral("--out"), QStringLiteral("--places"), QStringLiteral("--streets")}, false,
          kladrGenerateCommand},
+        {QStringLiteral("upgrade"), QStringLiteral("[--main PATH]"),
+         QStringLiteral("bring a main database to the current version (the upgrade a connection runs)"),
+         {QStringLiteral("--main")}, false, upgradeCommand},
         {QStringLiteral("to-pdf"), QStringLiteral("FILE.ods..."),
          QStringLiteral("convert saved forms to PDF beside them (needs LibreOffice)"), {}, true,
          [](const CliArgs& args, QTextStream& out, QTextStream& err) {

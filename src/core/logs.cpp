@@ -112,11 +112,8 @@ QString logUnavailableText(const QString& path) {
 
 void WriteBaseLog(int id, const QString& who, const QString& message) {
     Registry registry;
-    if (!registry.keyExists(reg::Common)) {
-        Dialogs::current().message(QStringLiteral("Недоступен лог-файл."));
-        return;
-    }
-    const QString path = registry.readString(reg::Common, QStringLiteral("Log"));
+    const QString path = registry.keyExists(reg::Common) ? registry.readString(reg::Common, QStringLiteral("Log"))
+                                                         : defaults::paths().log;
     if (path.isEmpty()) {
         Dialogs::current().message(QStringLiteral("Недоступен лог-файл."));
         return;

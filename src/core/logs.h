@@ -18,8 +18,10 @@ QString errorLogPath();
 
 // The base log: one line per significant event,
 // "dd.mm.yyyy hh-mm-ss \" <who> \" - идн. <id> <message>", in the file named by the registry
-// value Common\Log. When the key Common is missing nothing is written and the user is told
-// "Недоступен лог-файл.". A file that cannot be written is told through the handler below.
+// value Common\Log. Before any settings exist (a first start) it goes to the default base log,
+// as the error log goes to its default: its folder is created with the file. With settings that
+// name no log nothing is written and the user is told "Недоступен лог-файл.". A file that
+// cannot be written is told through the handler below.
 void WriteBaseLog(int id, const QString& who, const QString& message);
 
 // Appends one CR LF terminated line to a text file, creating the file (mode 0600) and its folder

@@ -14,3 +14,8 @@ int ageGroupOf(const QString& pol, const QDate& birthDate) {
         return 3;
     return 0;
 }
+
+int redefinedAgeGroupOf(const QString& pol, const QDate& birthDate) {
+    const int group = ageGroupOf(pol, birthDate);
+    return group == 0 && birthDate.isValid() ? 1 : group;
+}

@@ -10,5 +10,10 @@
 //   0  none of them: born on 31.12.2002 or later, or no valid date of birth.
 // `pol` "Ж" is a woman; any other value (including empty) counts as a man. What a 0 becomes is
 // the caller's choice: the employee card stores "1" for a new person and "0" with a warning for
-// a correction; the age-group redefinition stores "0".
+// a correction; the age-group redefinition stores "1" for the young (see below).
 int ageGroupOf(const QString& pol, const QDate& birthDate);
+
+// The group the age-group redefinition stores: that of ageGroupOf, and "1" for anyone born on
+// 31.12.2002 or later, as the employee card gives a new person. A stored 0 would drop the person
+// out of every report's totals. Without a valid date of birth it stays 0 (to be corrected).
+int redefinedAgeGroupOf(const QString& pol, const QDate& birthDate);

@@ -30,7 +30,7 @@ void runRedefineAgeGroups(TDM& dm, QWidget* parent) {
     progress.show();
     for (int i = 0; i < count; ++i) {
         const PersonForAgeGroup& p = people[size_t(i)];
-        if (!writeAgeGroup(dm, p.idn, ageGroupOf(p.pol, p.birthDate)))
+        if (!writeAgeGroup(dm, p.idn, redefinedAgeGroupOf(p.pol, p.birthDate)))
             break;
         progress.advance(i + 1, QStringLiteral("%1/%2").arg(i + 1).arg(count));
     }

@@ -3,6 +3,7 @@
 // independent reader; the batch command; and, in CI, the saved lists through LibreOffice.
 #include "admin/birthdays.h"
 #include "admin/birthdays_report.h"
+#include "app/open_saved_form.h"
 #include "core/logs.h"
 #include "core/registry.h"
 #include "core/session.h"
@@ -283,6 +284,34 @@ TEST_F(BirthdayList, SavedListsConvertToPdf) {
     EXPECT_EQ(rows[5].value(0), QStringLiteral("Соколова"));
     EXPECT_EQ(rows[5].value(3), QStringLiteral("08.05.1961"));
     EXPECT_EQ(rows[5].value(4), QStringLiteral("51"));
+}
+
+TEST_F(BirthdayList, TheWindowOpensTheSavedListAfterItsMessageTheBatchCommandDoesNot) {
+    addStaff();
+    QStringList opened;
+    int messagesBeforeOpening = -1;
+    const SavedFormOpener previous = setSavedFormOpener([&](const QString& path) {
+        opened << path;
+        messagesBeforeOpening = int(db.dialogs().messages.size());
+    });
+    const QString path = print();
+    EXPECT_EQ(opened, QStringList{path});
+    EXPECT_EQ(messagesBeforeOpening, 1) << "opened after the message naming the file";
+
+    // Nothing saved: nothing opened.
+    opened.clear();
+    session().CurrMonth = 0;
+    EXPECT_TRUE(print().isEmpty());
+    EXPECT_TRUE(opened.isEmpty());
+
+    // The batch command only writes the file.
+    const CliRun run = runCliWith({QStringLiteral("birthdays"), QStringLiteral("--year"), QStringLiteral("2012"),
+                                   QStringLiteral("--month"), QStringLiteral("5"), QStringLiteral("--employer"),
+                                   QStringLiteral("1"), QStringLiteral("--main"), db.path(),
+                                   QStringLiteral("--forms"), formsDir});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(opened.isEmpty());
+    setSavedFormOpener(previous);
 }
 
 } // namespace

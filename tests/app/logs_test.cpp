@@ -48,10 +48,37 @@ TEST_F(Logs, BaseLogLineFormat) {
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
-TEST_F(Logs, BaseLogWithoutSettingsKeyTellsAndWritesNothing) {
+TEST_F(Logs, BaseLogBeforeAnySettingsGoesToTheDefaultFile) {
     WriteBaseLog(0, QStringLiteral("Admin"), QStringLiteral("x"));
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    EXPECT_TRUE(fileBytes(home.file(QStringLiteral("base_log.txt"))).endsWith("- идн. 0 x\r\n"));
+
+    // Settings that name no log: nothing is written, and the user is told.
+    Registry partial;
+    partial.write(reg::Common, QStringLiteral("BaseLocal"), true);
+    WriteBaseLog(0, QStringLiteral("Admin"), QStringLiteral("y"));
     EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Недоступен лог-файл.")});
-    EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("base_log.txt"))));
+}
+
+TEST_F(Logs, FirstStartCreatesTheFoldersBeforeTheFirstLogLine) {
+    // A machine with no data folder at all, with and without the switch.
+    for (const bool reestr : {true, false}) {
+        SCOPED_TRACE(reestr ? "/reestr" : "no switch");
+        const QString fresh = home.file(reestr ? QStringLiteral("first/with") : QStringLiteral("first/without"));
+        qputenv("VELTRON_HOME", fresh.toLocal8Bit());
+        dialogs.messages.clear();
+        {
+            TF_Main window(reestr);
+            EXPECT_TRUE(window.startedOk());
+        }
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+        const QString log = reestr ? Registry().readString(reg::Common, QStringLiteral("Log"))
+                                   : fresh + QStringLiteral("/base_log.txt");
+        EXPECT_TRUE(QString::fromUtf8(fileBytes(log)).contains(
+            QStringLiteral("создание главной формы, подключение к реестру.")))
+            << log.toStdString();
+    }
+    qputenv("VELTRON_HOME", home.path().toLocal8Bit());
 }
 
 TEST_F(Logs, ErrorLogLineFormatAndFileFromIni) {

@@ -4,6 +4,7 @@
 #include "core/logs.h"
 #include "core/registry.h"
 #include "core/session.h"
+#include "data/upgrade.h"
 #include "cli/cli.h"
 #include "data/schema.h"
 #include "data/year_view.h"
@@ -116,7 +117,7 @@ TEST_F(MainWindowTest, ConnectStepByStep) {
     EXPECT_TRUE(window->menuAction(QStringLiteral("Сменить Базу"))->isEnabled());
     EXPECT_TRUE(window->menuAction(QStringLiteral("определить \"Работодателя\""))->isEnabled());
     EXPECT_EQ(window->dm()->Temp.scalar(QStringLiteral("select val from spr_univer where idn=10")).toString(),
-              QStringLiteral("240")) << "the upgrade ran";
+              QString::number(upgradeList().back().ver)) << "the upgrade ran";
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
 
     // The employee display of the payroll page: the demo posted every month's card, so January

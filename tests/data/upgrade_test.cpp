@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -34,9 +35,9 @@ protected:
     TestDb db;
 };
 
-TEST_F(UpgradeTest, ListIsNumberedFrom180To240InGroups) {
+TEST_F(UpgradeTest, ListIsNumberedFrom180InGroups) {
     const std::vector<UpgradeRow> list = upgradeList();
-    ASSERT_EQ(list.size(), 61u);
+    ASSERT_GT(list.size(), 61u);
     for (size_t i = 0; i < list.size(); ++i)
         EXPECT_EQ(list[i].ver, 180 + int(i));
     struct Group {
@@ -53,6 +54,14 @@ TEST_F(UpgradeTest, ListIsNumberedFrom180To240InGroups) {
             EXPECT_TRUE(list[ver - 180].isCommit);
         }
     }
+    // The corrections of 2015-2017 come after them: one row of rates and twelve of deductions a
+    // year.
+    const auto rowsOf = [&](const char* descr) {
+        return std::count_if(list.begin() + 61, list.end(),
+                             [&](const UpgradeRow& r) { return r.descr == QString::fromUtf8(descr); });
+    };
+    EXPECT_EQ(rowsOf("тарифы 2015-2017 по закону"), 3);
+    EXPECT_EQ(rowsOf("вычеты 2015-2017 по закону"), 36);
 }
 
 TEST_F(UpgradeTest, RunsTheRowsAfterTheStoredVersion) {
@@ -61,11 +70,13 @@ TEST_F(UpgradeTest, RunsTheRowsAfterTheStoredVersion) {
         const char* after;
         int rates2015, rates2016, rates2017, deductions2015, deductions2016, deductions2017;
     };
+    const QString last = QString::number(upgradeList().back().ver);
+    const std::string lastText = last.toStdString();
     const Case cases[] = {
-        {"180", "240", 8, 8, 8, 12, 12, 12}, // a new database
-        {"200", "240", 0, 8, 8, 0, 12, 12},  // 201 … 240
-        {"240", "240", 0, 0, 0, 0, 0, 0},    // the last row: nothing to do
-        {"150", "150", 0, 0, 0, 0, 0, 0},    // not in the list: nothing, and the version stays
+        {"180", lastText.c_str(), 8, 8, 8, 12, 12, 12}, // a new database
+        {"200", lastText.c_str(), 0, 8, 8, 0, 12, 12},  // 201 … the last
+        {lastText.c_str(), lastText.c_str(), 0, 0, 0, 0, 0, 0}, // the last row: nothing to do
+        {"150", "150", 0, 0, 0, 0, 0, 0},               // not in the list: nothing, and the version stays
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -101,7 +112,7 @@ TEST_F(UpgradeTest, FailedRowIsReportedLoggedAndSkipped) {
 
     runSchemaUpgrade(db.dm());
 
-    EXPECT_EQ(version(), QStringLiteral("240")) << "later rows move the version past the failed one";
+    EXPECT_EQ(version(), QString::number(upgradeList().back().ver)) << "later rows move the version past the failed one";
     EXPECT_EQ(
         count(QStringLiteral("select count(*) from type_strah where god=2016 and idn=\"1\" and pol=\"1\" "
                              "and type_nalog=2")),
@@ -159,7 +170,9 @@ TEST_F(UpgradeTest, RateRowsOfEachYear) {
             EXPECT_EQ(v[0].toDateTime(), r.start.startOfDay());
             EXPECT_EQ(v[1].toDateTime(), r.end.startOfDay());
             EXPECT_EQ(v[2].toInt(), r.strah);
-            const double fixed[] = {0, 415000, 39200, 5.5, 0, 0};
+            // The base ceiling of the year, 22 % of it due at the ceiling, 10 % above it.
+            const double ceiling = year == 2015 ? 711000 : year == 2016 ? 796000 : 876000;
+            const double fixed[] = {0, ceiling, ceiling * 0.22, 10, 0, 0};
             for (int i = 0; i < 6; ++i)
                 EXPECT_DOUBLE_EQ(v[3 + i].toDouble(), fixed[i]) << t.columns[3 + i].toStdString();
             EXPECT_DOUBLE_EQ(v[9].toDouble(), r.fcc);
@@ -168,7 +181,7 @@ TEST_F(UpgradeTest, RateRowsOfEachYear) {
             EXPECT_DOUBLE_EQ(v[12].toDouble(), 0.6);
             EXPECT_DOUBLE_EQ(v[13].toDouble(), 0);
             EXPECT_DOUBLE_EQ(v[14].toDouble(), 0.5);
-            EXPECT_DOUBLE_EQ(v[15].toDouble(), 20);
+            EXPECT_DOUBLE_EQ(v[15].toDouble(), 0) << "no federal-budget part since 2010";
             EXPECT_DOUBLE_EQ(v[16].toDouble(), r.fccNp);
         }
     }
@@ -189,12 +202,12 @@ TEST_F(UpgradeTest, DeductionRowsKeepTheirTextsExactly) {
         {"115", 1400, 368, "родителя, опекуну,  попечителю, приемному   родителю"},
         {"116", 3000, 387, "до 18  лет,а также"},
         {"117", 3000, 382, "до  24 лет, являющегося инвалидом I  или  II  группы"},
-        {"118", 2000, 343, "(п. 118 введен Приказом ФНС РФ от 06.12.2011 N ММВ-7-3/909@)"},
-        {"119", 2000, 294, "до 24 лет единственному¦ (п. 119 введен"},
+        {"118", 2800, 343, "(п. 118 введен Приказом ФНС РФ от 06.12.2011 N ММВ-7-3/909@)"},
+        {"119", 2800, 294, "до 24 лет единственному¦ (п. 119 введен"},
         {"120", 6000, 306, "очной  формыобучения"},
         {"121", 6000, 297, "являющегося  инвалидом  I  или  II  группы единственному"},
-        {"122", 2000, 389, "-В двойном размере на первого ребенка"},
-        {"123", 2000, 390, "- В двойном размере на второго ребенка"},
+        {"122", 2800, 389, "-В двойном размере на первого ребенка"},
+        {"123", 2800, 390, "- В двойном размере на второго ребенка"},
         {"124", 6000, 406, "по их  выбору  на основании заявления  об  отказе"},
         {"125", 6000, 391, "являющегося инвалидом I или II группы, одному из родителей"},
     };
@@ -206,10 +219,12 @@ TEST_F(UpgradeTest, DeductionRowsKeepTheirTextsExactly) {
                 {year, r.vid});
             ASSERT_EQ(t.rows.size(), 1u);
             EXPECT_DOUBLE_EQ(t.rows[0][0].toDouble(), r.val);
-            EXPECT_DOUBLE_EQ(t.rows[0][1].toDouble(), 280000);
+            const int limit = year == 2015 ? 280000 : 350000;
+            EXPECT_DOUBLE_EQ(t.rows[0][1].toDouble(), limit);
             const QString text = t.rows[0][2].toString();
             EXPECT_EQ(text.size(), r.length);
-            EXPECT_TRUE(text.startsWith(QStringLiteral("Величина = %1 р. (до 280000 р.) ").arg(r.val)));
+            EXPECT_TRUE(text.startsWith(QStringLiteral("Величина = %1 р. (до %2 р.) ").arg(r.val).arg(limit)))
+                << text.toStdString();
             EXPECT_TRUE(text.contains(QString::fromUtf8(r.piece))) << text.toStdString();
         }
     }

@@ -4,10 +4,9 @@
 // the month's social-tax card (days added, saved). Then every table the road writes holds exactly
 // the figures expected, and the payroll page shows the month's gross.
 //
-// The two cards compute the same month differently where the figures say so: the salary card
-// takes the company-paid sick days out of the contribution base and the pay income on their own
-// and keeps the vehicle-use compensation in its income-tax base; the social-tax card counts the
-// company-paid days as part of the sick pay and reads the gross stored without the vehicle use.
+// The two cards compute a month by one rule: the social-tax card opened on the month the salary
+// card saved, and saved without a change, leaves the social-tax row and the income-tax registers
+// as they were.
 #include "app/TF_Main.h"
 #include "app/date_box.h"
 #include "core/registry.h"
@@ -71,6 +70,11 @@ protected:
         dm().Temp.close();
         EXPECT_EQ(t.rows.size(), 1u) << sql.toStdString();
         return t.rows.empty() ? fb::Row(16) : t.rows[0];
+    }
+    fb::Table table(const QString& sql) {
+        const fb::Table t = dm().Temp.fetchAll(sql, {idn});
+        dm().Temp.close();
+        return t;
     }
     qint64 count(const char* table) {
         const qint64 n = dm().Temp.scalar(QStringLiteral("select count(*) from %1 where idn=?")
@@ -142,32 +146,41 @@ TEST_F(MonthlyRoad, FromTheEmployeeCardToTheSocialTaxRow) {
         child<QPushButton>(card, "Btn_Save")->click();
         EXPECT_FALSE(card.isVisible());
     }));
-    // The card's preview: the base 33 500 less sick pay 2 000 + 1 000 and the vehicle use 500.
+    // The card's preview: the gross 33 000 stored without the vehicle use, less the fund's sick pay
+    // 2 000 and the employer's days 1 000; the income-tax base the same gross less the deduction.
     EXPECT_EQ(preview.value("ST_Nak"), QStringLiteral("6600.00"));
     EXPECT_EQ(preview.value("ST_FFOMC"), QStringLiteral("1530.00"));
     EXPECT_EQ(preview.value("ST_FCC"), QStringLiteral("870.00"));
-    EXPECT_EQ(preview.value("Oblag_13"), QStringLiteral("32100.00"));
-    EXPECT_EQ(preview.value("ST_13"), QStringLiteral("4173"));
+    EXPECT_EQ(preview.value("Oblag_13"), QStringLiteral("31600.00"));
+    EXPECT_EQ(preview.value("ST_13"), QStringLiteral("4108"));
 
     fb::Row karta = row(QStringLiteral("select vsego_doh, hours, summavid, ost_perenos, podoh, isp_auto, bl_soc, "
                                        "bl_pr from zp_karta where idn=? and god=2012 and mes=3 and rabotodat=1"));
     const double expectedKarta[] = {33500, 16, 29330, -3, 4173, 500, 2000, 1000};
     for (size_t i = 0; i < std::size(expectedKarta); ++i)
         EXPECT_DOUBLE_EQ(karta[i].toDouble(), expectedKarta[i]) << i;
-    fb::Row esn = row(QStringLiteral("select vsego, boln, boln2day, s14, ffomc, fcc, podoh, c114, daysboln "
-                                     "from esn where idn=? and god=2012 and mes=3 and rabotodat=1"));
-    const double expectedByCard[] = {33000, 2000, 1000, 6600, 1530, 870, 4173, 1400, 0};
-    for (size_t i = 0; i < std::size(expectedByCard); ++i)
-        EXPECT_DOUBLE_EQ(esn[i].toDouble(), expectedByCard[i]) << i;
-    const QString income =
-        QStringLiteral("select sumnac, nalud, ud_real from nd_doxn where idn=? and god=2012 and mes=3 and kodnac='%1'");
-    fb::Row pay = row(income.arg(QStringLiteral("ОПЛ")));
-    EXPECT_DOUBLE_EQ(pay[0].toDouble(), 30500);
-    EXPECT_DOUBLE_EQ(pay[1].toDouble(), 4173);
-    EXPECT_DOUBLE_EQ(pay[2].toDouble(), 4173);
-    EXPECT_DOUBLE_EQ(row(income.arg(QStringLiteral("БОЛ")))[0].toDouble(), 3000);
+    const QString esnSql = QStringLiteral("select * from esn where idn=? and god=2012 and mes=3 and rabotodat=1");
+    const QString incomeSql = QStringLiteral("select kodnac, sumnac, nalud, ud_real, dateoper from nd_doxn "
+                                             "where idn=? and god=2012 and mes=3 order by kodnac");
+    const QString lgotSql = QStringLiteral("select * from nd_lgot where idn=? and god=2012 and mes=3");
+    const fb::Table esnByCard = table(esnSql), incomeByCard = table(incomeSql), lgotByCard = table(lgotSql);
+    ASSERT_EQ(esnByCard.rows.size(), 1u);
+    ASSERT_EQ(incomeByCard.rows.size(), 2u);
+    const auto esnColumn = [&](const char* name) {
+        return Money::fromDouble(esnByCard.rows[0][esnByCard.column(QString::fromLatin1(name))].toDouble());
+    };
+    EXPECT_EQ(esnColumn("VSEGO"), Money::fromRoubles(33000)) << "the gross without the vehicle use";
+    EXPECT_EQ(esnColumn("OBLAG_PFR2011"), Money::fromRoubles(30000)) << "the base the period readers take";
+    // The incomes of the register and the exempt kinds make the gross again, and the income-tax
+    // base holds no vehicle use.
+    const Money opl = Money::fromDouble(incomeByCard.rows[1][1].toDouble());
+    const Money bol = Money::fromDouble(incomeByCard.rows[0][1].toDouble());
+    EXPECT_EQ(incomeByCard.rows[1][0].toString(), QStringLiteral("ОПЛ"));
+    EXPECT_EQ(opl + bol + esnColumn("POS15") + esnColumn("POS3") + esnColumn("ROD") + esnColumn("DEATH"),
+              esnColumn("VSEGO"));
+    EXPECT_EQ(bol, esnColumn("BOLN") + esnColumn("BOLN2DAY"));
 
-    // The social-tax card from the payroll page: the card's row comes in, the days are added.
+    // The social-tax card from the payroll page shows the card's month and saves it unchanged.
     QWidget* payroll = window->page(QStringLiteral("З/п персонала"));
     window->pages()->setCurrentWidget(payroll);
     ASSERT_TRUE(window->Personal().locate(QStringLiteral("IDN"), idn));
@@ -177,32 +190,37 @@ TEST_F(MonthlyRoad, FromTheEmployeeCardToTheSocialTaxRow) {
         EXPECT_EQ(child(card, "Boln2day")->text(), QStringLiteral("1000.00"));
         EXPECT_EQ(child(card, "c114")->text(), QStringLiteral("1400.00"));
         EXPECT_EQ(child(card, "Ud_real")->text(), QStringLiteral("4173.00"));
-        child(card, "D_boln")->setText(QStringLiteral("3"));
+        EXPECT_EQ(child(card, "Oblag_13")->text(), preview.value("Oblag_13"));
+        EXPECT_EQ(child(card, "ST_Nak")->text(), preview.value("ST_Nak"));
         child<QPushButton>(card, "Btn_Ok")->click();
         EXPECT_FALSE(card.isVisible());
     }));
     EXPECT_EQ(dialogs.messages, QStringList{}) << dialogs.messages.join(u'|').toStdString();
+    const auto sameTable = [](const fb::Table& before, const fb::Table& after, const char* what) {
+        ASSERT_EQ(before.rows.size(), after.rows.size()) << what;
+        for (size_t r = 0; r < before.rows.size(); ++r)
+            for (size_t c = 0; c < before.rows[r].size(); ++c)
+                EXPECT_EQ(before.rows[r][c].toString(), after.rows[r][c].toString())
+                    << what << " column " << c;
+    };
+    sameTable(esnByCard, table(esnSql), "ESN");
+    sameTable(incomeByCard, table(incomeSql), "ND_DOXN");
+    sameTable(lgotByCard, table(lgotSql), "ND_LGOT");
+    EXPECT_EQ(row(QStringLiteral("select kol114 from nd_lgot where idn=? and god=2012 and mes=3"))[0].toInt(), 1);
 
-    // The social-tax card's own computation: the company-paid days are part of the sick pay 2 000,
-    // so the base is 33 000 − 2 000; the income-tax base 33 000 − 1 400.
-    esn = row(QStringLiteral("select vsego, boln, boln2day, s14, ffomc, fcc, podoh, c114, daysboln "
-                             "from esn where idn=? and god=2012 and mes=3 and rabotodat=1"));
-    const double expectedByWindow[] = {33000, 2000, 1000, 6820, 1581, 899, 4173, 1400, 3};
-    for (size_t i = 0; i < std::size(expectedByWindow); ++i)
-        EXPECT_DOUBLE_EQ(esn[i].toDouble(), expectedByWindow[i]) << i;
-    pay = row(income.arg(QStringLiteral("ОПЛ")));
-    EXPECT_DOUBLE_EQ(pay[0].toDouble(), 31000);
-    EXPECT_DOUBLE_EQ(pay[1].toDouble(), 4108);
-    EXPECT_DOUBLE_EQ(pay[2].toDouble(), 4173);
-    EXPECT_DOUBLE_EQ(row(income.arg(QStringLiteral("БОЛ")))[0].toDouble(), 2000);
-    EXPECT_EQ(row(QStringLiteral("select kol114, vicnp from nd_lgot where idn=? and god=2012 and mes=3"))[0].toInt(), 1);
+    // The social-tax card's own columns: the days of sick leave added and saved again.
+    ASSERT_TRUE(onNextModal(child<QTableView>(*payroll, "DBGrid1"), [&](QDialog& card) {
+        child(card, "D_boln")->setText(QStringLiteral("3"));
+        child<QPushButton>(card, "Btn_Ok")->click();
+    }));
+    EXPECT_EQ(row(QStringLiteral("select daysboln from esn where idn=? and god=2012 and mes=3"))[0].toInt(), 3);
 
     EXPECT_EQ(count("zp_karta"), 1);
     EXPECT_EQ(count("zp_karta_log"), 1);
     EXPECT_EQ(count("esn"), 1);
     EXPECT_EQ(count("esn_log"), 1);
     EXPECT_EQ(count("nd_doxn"), 2);
-    EXPECT_EQ(count("nd_doxn_log"), 4);
+    EXPECT_EQ(count("nd_doxn_log"), 6);
 
     // The payroll page shows the month's gross beside the list.
     EXPECT_TRUE(child(*payroll, "ST3")->text().startsWith(QStringLiteral("33000.00")))

@@ -71,11 +71,15 @@ protected:
              {idn, date, sum, what});
     }
 
-    // Opens, lets `edit` type into the card, recomputes and posts, as the window does.
-    bool post(const CardKey& k, const std::function<void(SalaryCard&)>& edit) {
+    // Opens, lets `edit` type into the card, recomputes and posts, as the window does; `carry`
+    // sets what the window's carry button sets after the recomputation.
+    bool post(const CardKey& k, const std::function<void(SalaryCard&)>& edit,
+              const std::function<void(SalaryCard&)>& carry = {}) {
         OpenedCard o = openSalaryCard(db.dm(), k);
         edit(o.card);
         const CardPreview preview = card::recompute(o.card, o.sources);
+        if (carry)
+            carry(o.card);
         return postSalaryCard(db.dm(), k, o.card, preview) == MonthWrite::Written;
     }
 
@@ -86,10 +90,8 @@ protected:
 } // namespace
 
 TEST_F(SalaryCardStore, NewCardShowsOnlyWhatTheMonthAlreadyHas) {
-    ASSERT_TRUE(post(key(2012, 1), [](SalaryCard& c) {
-        c.Povrem = rub(1000);
-        c.Ost_perenos = rub(123.45);
-    }));
+    ASSERT_TRUE(post(
+        key(2012, 1), [](SalaryCard& c) { c.Povrem = rub(1000); }, [](SalaryCard& c) { c.Ost_perenos = rub(123.45); }));
     // Piece-rate output of February (20 pieces of a 90-second article), bank payments of February
     // and one of March, timesheet hours of counted and uncounted kinds.
     exec(QStringLiteral("insert into spr_artikul (idn, naim, norma, tp) values (5, 'шов', 90, 1)"));
@@ -131,12 +133,14 @@ TEST_F(SalaryCardStore, NewCardShowsOnlyWhatTheMonthAlreadyHas) {
 }
 
 TEST_F(SalaryCardStore, JanuaryReadsDecemberOfThePreviousYear) {
-    ASSERT_TRUE(post(key(2011, 12), [](SalaryCard& c) {
-        c.Povrem = rub(500);
-        c.Ost_perenos = rub(-3.60);
-        c.deductions[0] = rub(400);
-        c.deductions[5] = rub(1400); // 114
-    }));
+    ASSERT_TRUE(post(
+        key(2011, 12),
+        [](SalaryCard& c) {
+            c.Povrem = rub(500);
+            c.deductions[0] = rub(400);
+            c.deductions[5] = rub(1400); // 114
+        },
+        [](SalaryCard& c) { c.Ost_perenos = rub(-3.60); }));
     const OpenedCard o = openSalaryCard(db.dm(), key(2012, 1));
     EXPECT_EQ(o.card.OstProshMes, rub(-3.60));
     EXPECT_EQ(o.card.deductions[0], rub(400));
@@ -217,9 +221,11 @@ TEST_F(SalaryCardStore, RepostingKeepsTheSocialTaxWindowsColumns) {
     ASSERT_TRUE(post(key(), [](SalaryCard& c) { c.Povrem = rub(2000); }));
     EXPECT_DOUBLE_EQ(esn("vsego"), 2000);
     const std::pair<const char*, double> kept[] = {{"daysboln", 5}, {"daysnozp", 2}, {"d_b", 10}, {"s_b", 3000},
-                                                   {"d_o", 28},     {"s_o", 9000},   {"fcc_np", 1.23}, {"v101", 7}};
+                                                   {"d_o", 28},     {"s_o", 9000},   {"v101", 7}};
     for (const auto& [column, value] : kept)
         EXPECT_DOUBLE_EQ(esn(column), value) << column;
+    // Accident insurance follows the base the card wrote: 0.2 % of 2 000.
+    EXPECT_DOUBLE_EQ(esn("fcc_np"), 4);
     // The log copy is the row as it stands after the posting.
     EXPECT_DOUBLE_EQ(rows(QStringLiteral("select max(daysboln) from esn_log where idn=?"), {idn}).rows[0][0].toDouble(), 5);
 }
@@ -255,4 +261,15 @@ TEST_F(SalaryCardStore, MonthThatMakesNoDateReadsZeros) {
     EXPECT_EQ(o.card.Pol_tek, Money());
     EXPECT_EQ(o.sources.pieceworkBonus, Money());
     EXPECT_EQ(o.fio, QStringLiteral("Швецова Анна Петровна"));
+}
+
+TEST_F(SalaryCardStore, AccidentInsuranceAndTheBaseFollowALowerBase) {
+    // A month saved with a base of 30 000, then again with 10 000: accident insurance (0.2 %) and
+    // the stored base are those of the base saved last.
+    ASSERT_TRUE(post(key(), [](SalaryCard& c) { c.Povrem = rub(30000); }));
+    EXPECT_DOUBLE_EQ(esn("fcc_np"), 60);
+    EXPECT_DOUBLE_EQ(esn("oblag_pfr2011"), 30000);
+    ASSERT_TRUE(post(key(), [](SalaryCard& c) { c.Povrem = rub(10000); }));
+    EXPECT_DOUBLE_EQ(esn("fcc_np"), 20);
+    EXPECT_DOUBLE_EQ(esn("oblag_pfr2011"), 10000);
 }

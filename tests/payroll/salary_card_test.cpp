@@ -21,7 +21,7 @@ TEST(SalaryCardArithmetic, PayableRoundedToTensHalvesToEven) {
     };
     const Case cases[] = {
         {1236.40, true, 1240.00, -3.60}, {1235.00, true, 1240.00, -5.00}, {1245.00, true, 1240.00, 5.00},
-        {-14.00, true, -10.00, -4.00},   {1236.40, false, 1236.40, 7.77}, // unticked keeps the carried amount
+        {-14.00, true, -10.00, -4.00},   {1236.40, false, 1236.40, 0.00}, // unticked: all is paid, nothing carried
     };
     for (const Case& c : cases) {
         SalaryCard card;
@@ -144,13 +144,21 @@ TEST(SalaryCardArithmetic, PreviewOfTaxAndTheCode103Mark) {
     s.year = 2012;
     s.month = 2;
     s.earlier.add(rub(10000), rub(1300));
+    s.earlierIncome = rub(10000);
     const CardPreview p = card::recompute(card, s);
     EXPECT_EQ(p.taxBase, rub(29600));
     // (10 000 + 29 600) × 13 % − 1 300 = 3 848.
     EXPECT_EQ(p.taxText, QStringLiteral("3848"));
-    EXPECT_FALSE(p.mark103); // 10 000 + 30 000 is not above 40 000.00
+    EXPECT_FALSE(p.mark103); // 10 000 + 30 000 is not above 40 000.00; the deduction does not count
     card.Povrem = rub(30000.01);
     EXPECT_TRUE(card::recompute(card, s).mark103);
+    // The vehicle-use compensation is no income: neither in the tax base nor in the mark.
+    card.Povrem = rub(30000);
+    card.ARENDA_AUTO = rub(500);
+    const CardPreview withVehicle = card::recompute(card, s);
+    EXPECT_EQ(withVehicle.taxBase, rub(29600));
+    EXPECT_FALSE(withVehicle.mark103);
+    card.ARENDA_AUTO = Money();
     card.Povrem = rub(-10000);
     EXPECT_EQ(card::recompute(card, s).taxText, QStringLiteral("0 р."));
 }

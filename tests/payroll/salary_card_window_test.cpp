@@ -107,15 +107,19 @@ TEST_F(SalaryCardWindow, TypedSavedAndOpenedAgain) {
         // Disabled in the month: the pension parts only, 22 % of 20 000.
         EXPECT_EQ(shown(w, "ST_Nak"), QStringLiteral("4400.00"));
         EXPECT_EQ(shown(w, "ST_FCC"), QStringLiteral("0.00"));
-        EXPECT_EQ(shown(w, "Oblag_13"), QStringLiteral("20500.00"));
-        EXPECT_EQ(shown(w, "ST_13"), QStringLiteral("2665"));
+        // The vehicle-use compensation is no income: 13 % of 20 000.
+        EXPECT_EQ(shown(w, "Oblag_13"), QStringLiteral("20000.00"));
+        EXPECT_EQ(shown(w, "ST_13"), QStringLiteral("2600"));
         EXPECT_FALSE(child(w, "c103")->property("marked").toBool());
 
         // Rounding to tens and the carry-over button.
         child<QCheckBox>(w, "Rounded")->click();
         EXPECT_EQ(shown(w, "SummaVid"), QStringLiteral("17950.00"));
         EXPECT_EQ(shown(w, "Ost_perenos"), QStringLiteral("1.50"));
+        // The year's income before deductions (the vehicle use is none) passes 40 000.
         type(w, "Povrem", QStringLiteral("40000"));
+        EXPECT_FALSE(child(w, "c103")->property("marked").toBool());
+        type(w, "Povrem", QStringLiteral("40010"));
         EXPECT_TRUE(child(w, "c103")->property("marked").toBool());
 
         // Entering a deduction shows its hint.
@@ -126,18 +130,20 @@ TEST_F(SalaryCardWindow, TypedSavedAndOpenedAgain) {
         child<QPushButton>(w, "Btn_Save")->click();
         EXPECT_FALSE(w.isVisible());
     }
-    EXPECT_DOUBLE_EQ(stored("povrem"), 40000);
-    EXPECT_DOUBLE_EQ(stored("vsego_doh"), 40500);
-    EXPECT_DOUBLE_EQ(stored("summavid"), 37950);
+    EXPECT_DOUBLE_EQ(stored("povrem"), 40010);
+    EXPECT_DOUBLE_EQ(stored("vsego_doh"), 40510);
+    EXPECT_DOUBLE_EQ(stored("summavid"), 37960);
     EXPECT_DOUBLE_EQ(stored("ost_perenos"), 1.5);
 
     auto window = open();
-    EXPECT_EQ(shown(*window, "Povrem"), QStringLiteral("40000.00"));
+    EXPECT_EQ(shown(*window, "Povrem"), QStringLiteral("40010.00"));
     EXPECT_EQ(shown(*window, "c103"), QStringLiteral("400.00"));
-    EXPECT_EQ(shown(*window, "Vsego"), QStringLiteral("40000.00")) << "the social-tax gross, without the vehicle use";
-    EXPECT_EQ(shown(*window, "SummaVid"), QStringLiteral("37950.00"));
-    // With the month's social-tax row the preview is there at once: 22 % of 40 000.
-    EXPECT_EQ(shown(*window, "ST_Nak"), QStringLiteral("8800.00"));
+    EXPECT_EQ(shown(*window, "Vsego"), QStringLiteral("40510.00")) << "the panel's gross, vehicle use included";
+    EXPECT_TRUE(child<QCheckBox>(*window, "Rounded")->isChecked()) << "saved with rounding on";
+    EXPECT_EQ(shown(*window, "Ost_perenos"), QStringLiteral("1.50"));
+    EXPECT_EQ(shown(*window, "SummaVid"), QStringLiteral("37960.00"));
+    // With the month's social-tax row the preview is there at once: 22 % of 40 010.
+    EXPECT_EQ(shown(*window, "ST_Nak"), QStringLiteral("8802.20"));
 }
 
 TEST_F(SalaryCardWindow, FailedSaveKeepsTheCardOpenAsTyped) {
@@ -201,4 +207,102 @@ TEST_F(SalaryCardWindow, EscAsksBeforeLeaving) {
     EXPECT_EQ(db.dialogs().questions,
               QStringList(2, QStringLiteral("Желаете выйти без сохранения?")));
     EXPECT_DOUBLE_EQ(stored("povrem"), 0);
+}
+
+TEST_F(SalaryCardWindow, NormFulfilmentFollowsTheHoursTyped) {
+    // 100 pieces of an article of one norm hour: 100 norm hours in the month.
+    ASSERT_TRUE(db.dm().runUnit([&](UnitOfWork& u) {
+        u.exec(QStringLiteral("insert into spr_artikul (idn, naim, norma, tp) values (7, 'шов', 3600, 1)"));
+        u.exec(QStringLiteral("insert into sdelno (idn, god, mes, art, vsego, zp, rab) values (?, 2012, 2, 7, 100, 5000, 1)"),
+               {idn});
+    }));
+    auto window = open();
+    EXPECT_EQ(shown(*window, "Normohours"), QStringLiteral("100.00"));
+    const std::pair<const char*, const char*> typed[] = {{"100", "100.00"}, {"50", "200.00"}, {"0", "0.00"},
+                                                         {"80", "125.00"}};
+    for (const auto& [hours, procNV] : typed) {
+        type(*window, "Hours", QString::fromLatin1(hours));
+        EXPECT_EQ(shown(*window, "ProcNV"), QString::fromLatin1(procNV)) << hours << " hours";
+    }
+    child<QPushButton>(*window, "Btn_Save")->click();
+    EXPECT_DOUBLE_EQ(stored("hours"), 80);
+    EXPECT_DOUBLE_EQ(stored("procnv"), 125) << "the figure shown";
+}
+
+TEST_F(SalaryCardWindow, CarriedPayableIsStoredAsShown) {
+    {
+        auto window = open();
+        type(*window, "Povrem", QStringLiteral("1336.40"));
+        type(*window, "Prof", QStringLiteral("100"));
+        child<QCheckBox>(*window, "Rounded")->click();
+        EXPECT_EQ(shown(*window, "SummaVid"), QStringLiteral("1240.00"));
+        EXPECT_EQ(shown(*window, "Ost_perenos"), QStringLiteral("-3.60"));
+        child<QPushButton>(*window, "Btn_Perenos")->click();
+        EXPECT_EQ(shown(*window, "Ost_perenos"), QStringLiteral("1240.00"));
+        child<QPushButton>(*window, "Btn_Save")->click();
+        EXPECT_FALSE(window->isVisible());
+    }
+    EXPECT_DOUBLE_EQ(stored("summavid"), 1240);
+    EXPECT_DOUBLE_EQ(stored("ost_perenos"), 1240);
+}
+
+TEST_F(SalaryCardWindow, RoundingSwitchOpensAsSavedAndTheRemainderFollowsIt) {
+    {
+        auto window = open();
+        type(*window, "Povrem", QStringLiteral("1336.40"));
+        type(*window, "Prof", QStringLiteral("100"));
+        EXPECT_FALSE(child<QCheckBox>(*window, "Rounded")->isChecked());
+        child<QCheckBox>(*window, "Rounded")->click();
+        child<QPushButton>(*window, "Btn_Save")->click();
+    }
+    EXPECT_DOUBLE_EQ(stored("ost_perenos"), -3.6);
+    {
+        auto window = open();
+        EXPECT_TRUE(child<QCheckBox>(*window, "Rounded")->isChecked());
+        EXPECT_EQ(shown(*window, "SummaVid"), QStringLiteral("1240.00"));
+        // Turned off: the whole amount is paid and nothing is carried.
+        child<QCheckBox>(*window, "Rounded")->click();
+        EXPECT_EQ(shown(*window, "SummaVid"), QStringLiteral("1236.40"));
+        EXPECT_EQ(shown(*window, "Ost_perenos"), QStringLiteral("0.00"));
+        child<QPushButton>(*window, "Btn_Save")->click();
+    }
+    EXPECT_DOUBLE_EQ(stored("summavid"), 1236.4);
+    EXPECT_DOUBLE_EQ(stored("ost_perenos"), 0);
+    auto window = open();
+    EXPECT_FALSE(child<QCheckBox>(*window, "Rounded")->isChecked());
+    // Any edit pays the full amount once: no old remainder is carried again.
+    type(*window, "Prof", QStringLiteral("100"));
+    EXPECT_EQ(shown(*window, "SummaVid"), QStringLiteral("1236.40"));
+    EXPECT_EQ(shown(*window, "Ost_perenos"), QStringLiteral("0.00"));
+}
+
+TEST_F(SalaryCardWindow, ReopenedCardShowsTheFiguresOfItsCurrentSourcesMarked) {
+    {
+        auto window = open();
+        type(*window, "Povrem", QStringLiteral("15559.95"));
+        type(*window, "Podoh", QStringLiteral("6879"));
+        child<QPushButton>(*window, "Btn_Save")->click();
+    }
+    {
+        // Opened again with nothing changed: nothing is marked.
+        auto window = open();
+        EXPECT_EQ(shown(*window, "Vsego_Doh"), QStringLiteral("15559.95"));
+        EXPECT_FALSE(child(*window, "Vsego_Doh")->property("changed").toBool());
+    }
+    // The social-tax card stores material aid for the month.
+    ASSERT_TRUE(db.dm().runUnit([&](UnitOfWork& u) {
+        u.exec(QStringLiteral("update esn set mat=2000 where idn=? and god=2012 and mes=2"), {idn});
+    }));
+    auto window = open();
+    EXPECT_EQ(shown(*window, "Vsego_Doh"), QStringLiteral("17559.95"));
+    EXPECT_EQ(shown(*window, "SummaVid"), QStringLiteral("10680.95"));
+    for (const char* field : {"Vsego_Doh", "VsegoMonth", "SummaVid"})
+        EXPECT_TRUE(child(*window, field)->property("changed").toBool()) << field;
+    EXPECT_FALSE(child(*window, "Vsego_Vich")->property("changed").toBool());
+    EXPECT_EQ(shown(*window, "ST"), kCardChangedSinceSaved);
+    // A Tab with nothing typed changes nothing shown.
+    child(*window, "Povrem")->setFocus();
+    QTest::keyClick(child(*window, "Povrem"), Qt::Key_Tab);
+    EXPECT_EQ(shown(*window, "Vsego_Doh"), QStringLiteral("17559.95"));
+    EXPECT_EQ(shown(*window, "SummaVid"), QStringLiteral("10680.95"));
 }

@@ -1,3 +1,4 @@
+#include "app/open_saved_form.h"
 #include "program/subsystems.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     installSubsystems(); // every main window a test builds has the program's pages
+    setSavedFormOpener({}); // a saved form is never opened on the machine running the tests
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

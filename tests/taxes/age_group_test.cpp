@@ -1,4 +1,5 @@
 // The age group by sex and date of birth, at every boundary of the scale.
+#include "personnel/employee_card.h"
 #include "taxes/age_group.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,23 @@ TEST(AgeGroup, BoundariesBySex) {
     for (const Case& c : cases)
         EXPECT_EQ(ageGroupOf(QString::fromUtf8(c.pol), c.born), c.group)
             << c.pol << " " << c.born.toString(QStringLiteral("dd.MM.yyyy")).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST(AgeGroup, RedefinitionGivesTheYoungTheGroupTheEmployeeCardGives) {
+    for (const char* pol : {"М", "Ж", ""}) {
+        for (const QDate& born : {QDate(2002, 12, 30), QDate(2002, 12, 31), QDate(2003, 1, 1), QDate(2015, 7, 7),
+                                  QDate(1960, 2, 2)}) {
+            SCOPED_TRACE(std::string(pol) + " " + born.toString(Qt::ISODate).toStdString());
+            const QString p = QString::fromUtf8(pol);
+            EXPECT_EQ(QString::number(redefinedAgeGroupOf(p, born)), cardAgeGroup(p, born, true).group);
+            EXPECT_NE(redefinedAgeGroupOf(p, born), 0);
+        }
+    }
+    EXPECT_EQ(redefinedAgeGroupOf(QStringLiteral("М"), QDate()), 0) << "no date of birth: to be corrected";
 }
 
 } // namespace

@@ -128,16 +128,16 @@ TEST_F(ContributionRatesStore, TheRowsOf2015AndTheWorkedCase) {
     EXPECT_EQ(r.AgeGroup, 1);
     EXPECT_EQ(r.InsuranceRate, units(2200));
     EXPECT_EQ(r.FundedRate, Money());
-    EXPECT_EQ(r.Threshold, Money::fromRoubles(415000));
-    EXPECT_EQ(r.ThresholdSum, Money::fromRoubles(39200));
-    EXPECT_EQ(r.AboveThresholdRate, units(550));
+    EXPECT_EQ(r.Threshold, Money::fromRoubles(711000));
+    EXPECT_EQ(r.ThresholdSum, Money::fromRoubles(156420));
+    EXPECT_EQ(r.AboveThresholdRate, units(1000));
     EXPECT_EQ(r.FssRate, units(290));
     EXPECT_EQ(r.FssReducedRate, units(100));
     EXPECT_EQ(r.FfomsRate, units(510));
     EXPECT_EQ(r.FfomsReducedRate, units(60));
     EXPECT_EQ(r.TfomsRate, Money());
     EXPECT_EQ(r.TfomsReducedRate, units(50));
-    EXPECT_EQ(r.FederalBudgetRate, units(2000));
+    EXPECT_EQ(r.FederalBudgetRate, Money());
     EXPECT_EQ(r.AccidentRate, units(20));
 
     const Contributions c = ComputeContributions(r, 6, Money::fromRoubles(10000), Money(), 1);
@@ -145,7 +145,7 @@ TEST_F(ContributionRatesStore, TheRowsOf2015AndTheWorkedCase) {
     EXPECT_EQ(c.FFOMC, Money::fromRoubles(510));
     EXPECT_EQ(c.FCC, Money::fromRoubles(290));
     EXPECT_EQ(c.FCC_NP, Money::fromRoubles(20));
-    EXPECT_EQ(c.FED_B, Money::fromRoubles(2000));
+    EXPECT_EQ(c.FED_B, Money()) << "no federal-budget part since 2010";
     EXPECT_EQ(c.TFOMC, Money());
     EXPECT_EQ(c.S12 + c.N2 + c.S11 + c.N3, Money());
     EXPECT_TRUE(db.dialogs().messages.isEmpty());

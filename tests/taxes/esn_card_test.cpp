@@ -74,14 +74,15 @@ ContributionRates rates2012(int group = 1, const char* disabled = "000000000000"
 } // namespace
 
 TEST(EsnCard, ContributionBaseLeavesOutTheCompensationOnlyBefore2010) {
-    // 50 000 less sick pay, benefits, severance, aid, retirement bonus and the extra days off
-    // (8 500): 41 500. The employer's two sick days are inside the sick pay already.
+    // 50 000 less the fund's sick pay, benefits, severance, aid, retirement bonus and the extra
+    // days off (8 500) and, from 2010, the employer's sick days (1 000) on their own: 40 500.
+    // Before 2010 the employer's days were part of the sick pay and the compensation is left out.
     const struct {
         int year;
         const char* base;
-    } cases[] = {{2005, "37500"}, {2009, "37500"}, {2010, "41500"}, {2012, "41500"}};
+    } cases[] = {{2005, "37500"}, {2009, "37500"}, {2010, "40500"}, {2012, "40500"}};
     for (const auto& c : cases)
-        EXPECT_EQ(contributionBase(everyKind(), c.year), rub(c.base)) << c.year;
+        EXPECT_EQ(monthpay::contributionBase(everyKind(), c.year), rub(c.base)) << c.year;
 }
 
 TEST(EsnCard, TaxBasesKeepSickPayCompensationBonusAndDaysOff) {
@@ -98,11 +99,14 @@ TEST(EsnCard, TaxBasesKeepSickPayCompensationBonusAndDaysOff) {
     // 50 000 − (1 000 + 500 + 200 + 100 + 700 + 400 + 600 + 900) − (500 + 1 400)
     EXPECT_EQ(f.monthTaxBase, rub("43700"));
     EXPECT_EQ(f.earlierTaxBase, rub("98000"));
-    EXPECT_EQ(f.contributionBase, rub("41500"));
-    EXPECT_EQ(payIncome(a), rub("44700")); // 50 000 − 1 000 − 500 − 200 − 600 − 3 000
+    EXPECT_EQ(f.contributionBase, rub("40500"));
+    // 50 000 − 1 000 − 500 − 200 − 600 − 3 000 − 1 000
+    EXPECT_EQ(monthpay::payIncome(a), rub("43700"));
 }
 
 TEST(EsnCard, TaxpayerDeductionIsMarkedAboveFortyThousand) {
+    // The year's income taxed at 13 % before the standard deductions: the deductions of the
+    // month do not move the mark.
     const struct {
         const char* earlierGross;
         const char* monthGross;
@@ -110,7 +114,7 @@ TEST(EsnCard, TaxpayerDeductionIsMarkedAboveFortyThousand) {
         bool marked;
     } cases[] = {
         {"30000", "10000.00", "0", false}, {"30000", "10000.01", "0", true}, {"0", "40000.00", "0", false},
-        {"0", "40000.01", "0", true},      {"0", "40500.01", "500", true},   {"0", "40500.00", "500", false},
+        {"0", "40000.01", "0", true},      {"0", "40500.01", "500", true},   {"0", "40000.00", "500", false},
     };
     for (const auto& c : cases) {
         CardAmounts a;
@@ -277,11 +281,13 @@ TEST_F(EsnCardStore, SaveWritesTheRowAndTheIncomeTaxRegisters) {
         {"VSEGO", "50000"}, {"BOLN", "3000"},  {"BOLN2DAY", "1000"}, {"POS15", "1000"},   {"POS3", "500"},
         {"ROD", "200"},     {"SROK", "100"},   {"KOMP", "4000"},     {"DOPVIH", "300"},   {"VIHOD", "700"},
         {"MAT", "400"},     {"DEATH", "600"},  {"PENS", "800"},      {"TRAVM", "900"},    {"DOGOVOR", "2000"},
-        {"S14", "9130"},    {"FCC", "1145.5"}, {"FFOMC", "2116.5"},  {"S_B", "30000.55"}, {"S_O", "29000"},
-        {"C103", "500"},    {"C114", "2800"},  {"C115", "0"},        {"PODOH", "5550"}};
+        {"S14", "8910"},    {"FCC", "1116.5"}, {"FFOMC", "2065.5"},  {"S_B", "30000.55"}, {"S_O", "29000"},
+        {"C103", "500"},    {"C114", "2800"},  {"C115", "0"},        {"PODOH", "5550"},
+        // Accident insurance of the base less contract pay, and the base itself where the 2012
+        // readers take it.
+        {"FCC_NP", "77"},   {"OBLAG_PFR2011", "40500"}};
     for (const auto& [name, value] : amounts)
         EXPECT_EQ(Money::fromDouble(col(name).toDouble()), rub(value)) << name;
-    EXPECT_TRUE(col("FCC_NP").isNull()) << "the accident insurance is not stored by the card";
     EXPECT_EQ(col("DAYSBOLN").toInt(), 5);
     EXPECT_EQ(col("DAYSNOZP").toInt(), 2);
     EXPECT_EQ(col("D_B").toInt(), 21);
@@ -293,11 +299,11 @@ TEST_F(EsnCardStore, SaveWritesTheRowAndTheIncomeTaxRegisters) {
              {idn, kEmployer});
     ASSERT_EQ(income.rows.size(), 2u);
     EXPECT_EQ(income.rows[0][0].toString(), QStringLiteral("БОЛ"));
-    EXPECT_EQ(Money::fromDouble(income.rows[0][1].toDouble()), rub("3000"));
+    EXPECT_EQ(Money::fromDouble(income.rows[0][1].toDouble()), rub("4000")) << "the fund's and the employer's";
     EXPECT_EQ(Money::fromDouble(income.rows[0][2].toDouble()), rub("5298"));
     EXPECT_EQ(income.rows[0][3].toDouble(), 0.0);
     EXPECT_EQ(income.rows[1][0].toString(), QStringLiteral("ОПЛ"));
-    EXPECT_EQ(Money::fromDouble(income.rows[1][1].toDouble()), rub("44700"));
+    EXPECT_EQ(Money::fromDouble(income.rows[1][1].toDouble()), rub("43700"));
     EXPECT_EQ(Money::fromDouble(income.rows[1][3].toDouble()), rub("5550"));
 
     const fb::Table lgot =

@@ -80,8 +80,10 @@ TEST_F(RedefineAgeGroups, GivesEveryEmployeeOfTheYearTheGroupOfTheirBirthDate) {
         {"М", QDate(1967, 1, 1), "3"},
         {"", QDate(1955, 5, 5), "2"},
         {"М", QDate(2002, 12, 30), "3"},
-        // Born too late for any group: "0", the mark of a group to be corrected.
-        {"Ж", QDate(2002, 12, 31), "0"},
+        // Born too late for the three ranges: "1", as the employee card gives a new person, so
+        // that the reports count them.
+        {"Ж", QDate(2002, 12, 31), "1"},
+        {"М", QDate(2010, 6, 15), "1"},
     };
     std::vector<int> idns;
     for (const Case& c : cases)

@@ -294,8 +294,10 @@ void TF_Karta::buildForm(const QString& periodText) {
 
     // Leaving any amount field recomputes the card; entering a deduction shows its hint.
     for (QLineEdit* box : m_boxes)
-        if (!box->isReadOnly())
+        if (!box->isReadOnly()) {
             box->installEventFilter(this);
+            connect(box, &QLineEdit::textEdited, this, [this] { m_edited = true; });
+        }
     m_rabDays->installEventFilter(this);
     m_procPrem->installEventFilter(this);
 }
@@ -314,13 +316,24 @@ void TF_Karta::load() {
     m_save->setEnabled(!opened.monthClosed && session().UserRole != kCustomerAccountingRole);
 
     showCard();
-    // The totals stay as stored until a field is left. A month with a social-tax row shows the
-    // preview of its figures; a month without one shows zeros until the first recomputation.
-    if (opened.esnStored) {
-        SalaryCard copy = m_card;
-        m_preview = card::recompute(copy, m_sources);
-    }
+    // A stored card or a month with a social-tax row shows the preview of its figures; a new month
+    // shows zeros until the first recomputation.
+    if (opened.stored || opened.esnStored)
+        m_preview = card::computePreview(m_card, m_sources);
     showPreview();
+    markChanged(opened.changedFields);
+}
+
+void TF_Karta::markChanged(const QStringList& names) {
+    for (QLineEdit* box : m_boxes) {
+        const bool changed = names.contains(box->objectName());
+        box->setProperty("changed", changed);
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Base, changed ? QColor(Qt::yellow) : this->palette().color(QPalette::Base));
+        box->setPalette(palette);
+    }
+    if (!names.isEmpty())
+        m_status->setText(kCardChangedSinceSaved);
 }
 
 void TF_Karta::showEvent(QShowEvent* event) {
@@ -330,8 +343,6 @@ void TF_Karta::showEvent(QShowEvent* event) {
 
 bool TF_Karta::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
-        if (watched == m_boxes.value(QStringLiteral("Hours")))
-            card::computeNormFulfilment(m_card, m_sources.normSeconds);
         recalculate();
     } else if (event->type() == QEvent::FocusIn) {
         const QString name = watched->objectName();
@@ -400,6 +411,7 @@ void TF_Karta::showPreview() {
 void TF_Karta::recalculate() {
     gather();
     m_preview = card::recompute(m_card, m_sources);
+    m_edited = false;
     showCard();
     showPreview();
 }
@@ -419,7 +431,15 @@ void TF_Karta::carryPayable() {
 void TF_Karta::save() {
     if (!m_save->isEnabled())
         return;
-    recalculate();
+    // The posting stores what the screen shows. A field typed into and not yet left is
+    // recomputed first, as leaving it would; otherwise nothing is recomputed, so that a remainder
+    // set by "  -- >" is stored as shown.
+    if (m_edited) {
+        recalculate();
+    } else {
+        gather();
+        m_preview = card::computePreview(m_card, m_sources);
+    }
     switch (postSalaryCard(m_dm, m_key, m_card, m_preview)) {
     case MonthWrite::Written:
         accept();

@@ -11,6 +11,10 @@ class QLineEdit;
 class QPushButton;
 class TDM;
 
+// What the card's status line says when opening moved stored figures.
+inline const QString kCardChangedSinceSaved =
+    QStringLiteral("Выделенные суммы пересчитаны по текущим данным и отличаются от сохраненных.");
+
 // "Индивидуальная Расчетная карточка": one employee's pay of the working month at the current
 // employer, with the month's social-tax block and its preview. Leaving any amount field
 // recomputes the bonuses, totals and preview; "Сохранить и выйти" posts the card. A failed save
@@ -20,6 +24,7 @@ class TF_Karta : public QDialog {
 public:
     // The working year, month and employer are the session's. `periodText` is the working period
     // as the main window's status bar shows it.
+    // Throws fb::DbError when the card's reads fail.
     TF_Karta(TDM& dm, int idn, const QString& periodText, QWidget* parent = nullptr);
 
     // What leaving an amount field does.
@@ -59,10 +64,13 @@ private:
     QLabel* m_st13;
     QMap<QString, QLabel*> m_previewLabels;
     QPushButton* m_save;
+    bool m_edited = false; // a field was typed into since the last recomputation
 
     void buildForm(const QString& periodText);
     void load();
     void gather();       // fields → m_card
     void showCard();     // m_card → fields
     void showPreview();
+    // Marks the fields whose figures differ from the stored card's.
+    void markChanged(const QStringList& names);
 };

@@ -5,9 +5,6 @@ namespace card {
 namespace {
 
 constexpr double kIncomeTaxRate = 13.0;
-// Dates from which the vehicle-use compensation leaves, and the compensation for unused leave
-// enters, the contribution base.
-constexpr int kFirstYearOfInsuranceContributions = 2010;
 
 } // namespace
 
@@ -62,17 +59,51 @@ void computeTotals(SalaryCard& c) {
         c.Ost_perenos = payable - c.SummaVid;
     } else {
         c.SummaVid = payable;
+        c.Ost_perenos = Money();
     }
 }
 
+bool savedRounded(const SalaryCard& stored) { return stored.Ost_perenos != Money(); }
+
+QStringList changedOnOpening(const SalaryCard& stored, const SalaryCard& now) {
+    static const std::pair<const char*, Money SalaryCard::*> computed[] = {
+        {"ProcNV", &SalaryCard::ProcNV},         {"Normohours", &SalaryCard::Normohours},
+        {"SumPrem", &SalaryCard::SumPrem},       {"Prem_BL", &SalaryCard::Prem_BL},
+        {"Prem_DOP", &SalaryCard::Prem_DOP},     {"Vsego_Doh", &SalaryCard::Vsego_Doh},
+        {"VsegoMonth", &SalaryCard::VsegoMonth}, {"Vsego_Vich", &SalaryCard::Vsego_Vich},
+        {"SummaVid", &SalaryCard::SummaVid},     {"Ost_perenos", &SalaryCard::Ost_perenos},
+    };
+    QStringList changed;
+    for (const auto& [name, field] : computed)
+        if (kopecks(stored.*field) != kopecks(now.*field))
+            changed << QString::fromLatin1(name);
+    return changed;
+}
+
+MonthPay esnPay(const SalaryCard& c) {
+    return MonthPay{.Vsego = esnGross(c),
+                    .Dogovor = c.Dogovor,
+                    .Boln = c.Boln,
+                    .Boln2day = c.Boln2day,
+                    .Pos15 = c.Pos15,
+                    .Pos3 = c.Pos3,
+                    .Rod = c.Rod,
+                    .Srok = c.Srok,
+                    .Komp = c.Komp,
+                    .DopVih = c.DopVih2,
+                    .Vihod = c.Vihod,
+                    .Mat = c.Mat,
+                    .Death = c.Death,
+                    .Pens = c.Pens,
+                    .Travm = c.Travm,
+                    .deductions = c.deductions};
+}
+
 Money contributionBase(const SalaryCard& c, int year) {
-    Money base = c.Vsego - c.Boln - c.Pos15 - c.Pos3 - c.Rod - c.Srok - c.Vihod - c.Boln2day - c.Mat - c.Death -
-                 c.Pens - c.Travm - c.DopVih2;
-    if (year >= kFirstYearOfInsuranceContributions)
-        base -= c.ARENDA_AUTO;
-    else
-        base -= c.Komp;
-    return base;
+    if (year >= monthpay::kFirstYearOfInsuranceContributions)
+        return monthpay::contributionBase(esnPay(c), year);
+    return c.Vsego - c.Boln - c.Pos15 - c.Pos3 - c.Rod - c.Srok - c.Vihod - c.Boln2day - c.Mat - c.Death - c.Pens -
+           c.Travm - c.DopVih2 - c.Komp;
 }
 
 CardPreview computePreview(const SalaryCard& card, const CardSources& sources) {
@@ -82,14 +113,17 @@ CardPreview computePreview(const SalaryCard& card, const CardSources& sources) {
     const Contributions& k = p.contributions;
     p.pensionInsurance = k.S14 + k.S12 + k.S11;
     p.pensionFunded = k.N2 + k.N3;
-    p.taxBase = MonthTaxBase(monthIncomeOf(card, card.deductions));
+    // The vehicle-use compensation is no income: the tax base is that of the stored gross.
+    const MonthPay pay = esnPay(card);
+    p.taxBase = monthpay::incomeTaxBase(pay);
     p.tax = yearToDateTax(sources.earlier, kIncomeTaxRate, p.taxBase);
     p.taxText = computedTaxText(p.taxBase, card.VsegoY, p.tax);
-    p.mark103 = taxpayerDeductionMarked(card.VsegoY, card.Vsego);
+    p.mark103 = monthpay::deduction103Marked(sources.earlierIncome, pay);
     return p;
 }
 
 CardPreview recompute(SalaryCard& card, const CardSources& sources) {
+    computeNormFulfilment(card, sources.normSeconds);
     computeAutomaticBonuses(card, sources);
     computeTotals(card);
     return computePreview(card, sources);
@@ -99,8 +133,9 @@ Money esnGross(const SalaryCard& card) { return card.Vsego - card.ARENDA_AUTO; }
 
 std::vector<IncomeRow> incomeRows(const SalaryCard& c) {
     std::vector<IncomeRow> rows;
-    const Money sickPay = c.Boln + c.Boln2day;
-    rows.push_back({kIncomePay, c.Podoh, kopecks(c.Vsego - c.Pos15 - c.Pos3 - c.Rod - c.Death) - sickPay});
+    const MonthPay pay = esnPay(c);
+    const Money sickPay = monthpay::sickIncome(pay);
+    rows.push_back({kIncomePay, c.Podoh, kopecks(monthpay::payIncome(pay))});
     // Sick pay is income of its own code, whether the fund or the company pays it: a month of only
     // company-paid sick days still has it.
     if (sickPay > Money())

@@ -3,8 +3,10 @@
 #include "core/money.h"
 #include "taxes/income_tax.h"
 #include "taxes/contributions.h"
+#include "taxes/month_pay.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -29,7 +31,7 @@ struct SalaryCard {
 
     // Totals.
     Money Vsego_Doh, VsegoMonth, Vsego_Vich, SummaVid, Ost_perenos;
-    bool Rounded = false; // "округлять до 10 р."
+    bool Rounded = false; // "округлять до 10 р.": the remainder carried follows it
 
     // The social-tax panel: the month's ESN amounts and the standard deductions.
     Money Vsego, VsegoY, Boln, Boln2day, Pos15, Pos3, Rod, Srok, Komp, DopVih2, Vihod, Mat, Death, Pens, Travm,
@@ -49,6 +51,7 @@ struct CardSources {
     ContributionRates rates;    // the employee's rate row
     int esnType = 0;            // the employer's "тип ЕСН"
     EarlierMonths earlier;      // the earlier months as the cumulative income tax reads them
+    Money earlierIncome;        // the earlier months' income taxed at 13 % before deductions
 };
 
 // The live preview of the social-tax panel.
@@ -81,24 +84,38 @@ Money extraBonus(Money pieceRatePay, bool seamstresses, int divisor);
 void computeAutomaticBonuses(SalaryCard& card, const CardSources& sources);
 
 // The totals, the payable amount and the panel's mirrors of the card (steps run on leaving any
-// amount field, bonuses first).
+// amount field, bonuses first). The remainder carried into the next month follows the rounding
+// switch: what rounding leaves unpaid when it is on, nothing when it is off (an old remainder
+// kept after the switch is turned off would be paid now and carried again).
 void computeTotals(SalaryCard& card);
 
-// The month's contribution base of the card: the panel's gross less the kinds that owe no
-// contributions (and less the vehicle-use compensation from 2010; less the compensation for
-// unused leave before 2010).
+// Whether a stored card was saved with rounding on: a remainder is carried only with it.
+bool savedRounded(const SalaryCard& stored);
+
+// The computed fields of a stored card whose figures from the card's current sources differ from
+// the stored ones, by control name: the clerk sees them marked before saving.
+QStringList changedOnOpening(const SalaryCard& stored, const SalaryCard& recomputed);
+
+// The card's month as ESN stores it: the panel's gross without the vehicle-use compensation, the
+// fund's sick pay, the employer's sick days, the exempt kinds and the deductions.
+MonthPay esnPay(const SalaryCard& card);
+
+// The month's contribution base of the card: from 2010 the rule both pay windows share; before
+// 2010 the panel's gross (vehicle use included) less the kinds that owe no contributions, both
+// kinds of sick pay and the compensation for unused leave.
 Money contributionBase(const SalaryCard& card, int year);
 
 CardPreview computePreview(const SalaryCard& card, const CardSources& sources);
 
-// Everything that runs on leaving an amount field: bonuses, totals, preview.
+// Everything that runs on leaving an amount field: norm fulfilment from the hours on the card,
+// bonuses, totals, preview.
 CardPreview recompute(SalaryCard& card, const CardSources& sources);
 
 // The gross the card stores in ESN: the vehicle-use compensation is not part of it.
 Money esnGross(const SalaryCard& card);
 
 // The income rows the card writes to the income register: "ОПЛ" without the sick pay, and "БОЛ"
-// with the sick pay when there is any.
+// with the sick pay (the fund's and the employer's) when there is any.
 struct IncomeRow {
     QString code;
     Money withheld;

@@ -5,6 +5,8 @@
 #include "app/page_helpers.h"
 #include "app/page_host.h"
 #include "core/session.h"
+#include "data/TDM.h"
+#include "data/fb/db_error.h"
 #include "payroll/card/TF_Karta.h"
 
 #include <QAbstractItemView>
@@ -13,6 +15,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
+
+#include <memory>
 
 namespace {
 
@@ -76,8 +80,16 @@ void openSalaryCardOf(PageHost& host, int idn) {
     if (idn <= 0)
         return;
     session().CurrEmployee = idn;
-    TF_Karta window(*dm, idn, host.panel(0), host.hostWindow());
-    window.exec();
+    // A card whose reads fail is not shown; the failure is said and the main window goes on.
+    std::unique_ptr<TF_Karta> window;
+    try {
+        window = std::make_unique<TF_Karta>(*dm, idn, host.panel(0), host.hostWindow());
+    } catch (const fb::DbError& e) {
+        dm->Temp.close();
+        showReadFailure(QStringLiteral("расчетную карточку"), e);
+        return;
+    }
+    window->exec();
 }
 
 void attachSalaryCardOpener(PageHost& host) {

@@ -3,7 +3,8 @@
 class PageHost;
 
 // Opens the salary card of an employee for the working month, modally; without a working month
-// says "Сначала определитесь с месяцем данных!" instead.
+// says "Сначала определитесь с месяцем данных!" instead. A card whose reads fail is not shown:
+// the failure is said in a box and logged.
 void openSalaryCardOf(PageHost& host, int idn);
 
 // The choice "по Enter:" of the page "Сдельщики" (RB_Sdelno "расчет сдельной", RB_Kart

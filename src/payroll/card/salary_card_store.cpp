@@ -86,18 +86,19 @@ struct RowReader {
     }
 };
 
-void loadStoredCard(SalaryCard& c, const RowReader& r, const CardSources& sources) {
+// The card as it was stored, its computed fields included.
+void loadStoredCard(SalaryCard& c, const RowReader& r) {
     for (const StoredAmount& a : kStoredAmounts)
         c.*a.field = money(r[a.column]);
+    c.ProcNV = money(r["PROCNV"]);
+    c.Normohours = money(r["NORMOHOURS"]);
     c.ProcPrem = int(r["PROCPREM"].toInt());
     c.RabDays = int(r["RAB_DAYS"].toInt());
     c.VsegoMonth = c.Vsego_Doh - money(r["OSTPROSHMES"]);
     c.Check_Prem = manual(r["PREM_PERS"]);
     c.Check_Prem_Boln = manual(r["PREM_BOLN"]);
     c.Check_Dop = manual(r["DOP_PREM_HAND"]);
-    // Automatic bonuses open as the recomputation computes them, so that the card shows the same
-    // figure before and after the first field is left.
-    card::computeAutomaticBonuses(c, sources);
+    c.Rounded = card::savedRounded(c);
 }
 
 struct Employee {
@@ -236,8 +237,7 @@ OpenedCard openSalaryCard(TDM& dm, const CardKey& k) {
         const RowReader r{cards, row};
         if (r["GOD"].toInt() == k.year && r["MES"].toInt() == k.month) {
             o.stored = true;
-            loadStoredCard(c, r, s);
-            card::computeNormFulfilment(c, s.normSeconds); // with the hours of the card
+            loadStoredCard(c, r);
         } else {
             c.OstProshMes = money(r["OST_PERENOS"]);
         }
@@ -267,6 +267,15 @@ OpenedCard openSalaryCard(TDM& dm, const CardKey& k) {
     }
     c.VsegoY = esnRows.earlier.Vsego;
     s.earlier = esnRows.earlierTax;
+    s.earlierIncome = monthpay::incomeBeforeDeductions(esnRows.earlier);
+
+    if (o.stored) {
+        // What the card shows is what one recomputation gives: the clerk sees now, not after the
+        // first field left, where the current sources moved the stored figures.
+        const SalaryCard stored = c;
+        card::recompute(c, s);
+        o.changedFields = card::changedOnOpening(stored, c);
+    }
 
     o.monthClosed = IsMonthClosed(dm, QStringLiteral("zp_karta"), k.year, k.month, k.employer);
     o.deductionHints = deductionHints(dm, k.year);
@@ -315,12 +324,17 @@ QString describe(const QString& sql, const fb::Params& params) {
 }
 
 // The ESN columns the card owns. The days of sick leave and unpaid leave, the sick-leave and
-// vacation calculation figures, accident insurance and the other columns of the social-tax
-// windows are theirs: a re-saved card keeps them (a new row starts them at zero).
-const QString kEsnCardColumns = QStringLiteral(
-    "idn,god,mes,rabotodat,vsego,boln,pos15,pos3,rod,srok,komp,vihod,mat,death,pens,s14,s12,n2,s11,n3,fed_b,"
-    "ffomc,tfomc,fcc,travm,dogovor,boln2day,dopvih,podoh,c103,c108,c109,c110,c111,c114,c115,c116,c117,c118,c119,"
-    "c120,c121,c122,c123,c124,c125");
+// vacation calculation figures and the other columns of the social-tax windows are theirs: a
+// re-saved card keeps them (a new row starts them at zero). Accident insurance and the
+// contribution base depend on the amounts the card changes: the card writes them, the base into
+// the column the year's readers take it from.
+QString esnCardColumns(int year) {
+    return QStringLiteral(
+               "idn,god,mes,rabotodat,vsego,boln,pos15,pos3,rod,srok,komp,vihod,mat,death,pens,s14,s12,n2,s11,n3,"
+               "fed_b,ffomc,tfomc,fcc,travm,dogovor,boln2day,dopvih,podoh,c103,c108,c109,c110,c111,c114,c115,c116,"
+               "c117,c118,c119,c120,c121,c122,c123,c124,c125,fcc_np,") +
+           checkedName(monthpay::contributionBaseColumn(year));
+}
 const QString kEsnLogColumns = QStringLiteral(
     "idn,vsego,boln,pos15,pos3,rod,srok,komp,vihod,mat,death,pens,s14,s12,n2,s11,n3,fed_b,ffomc,tfomc,fcc,"
     "travm,daysboln,daysnozp,d_b,s_b,d_o,s_o,dogovor,boln2day,dopvih,god,mes,rabotodat,c103,c108,c109,c110,c111,"
@@ -335,6 +349,8 @@ fb::Params esnRow(const CardKey& k, const SalaryCard& c, const Contributions& x)
                  stored(c.Dogovor), stored(c.Boln2day), stored(c.DopVih2), stored(c.Podoh)};
     for (const Money& d : c.deductions)
         p.push_back(stored(d));
+    p.push_back(stored(x.FCC_NP));
+    p.push_back(stored(card::contributionBase(c, k.year)));
     return p;
 }
 
@@ -381,8 +397,9 @@ MonthWrite postSalaryCard(TDM& dm, const CardKey& k, const SalaryCard& c, const 
             logged.insert(logged.end(), row.tail.begin(), row.tail.end());
             u.execKept(QStringLiteral("insert into zp_karta_log values(") + placeholders(logged.size()) + u')', logged);
 
-            u.execKept(QStringLiteral("update or insert into esn (") + kEsnCardColumns + QStringLiteral(") values(") +
-                       placeholders(size_t(kEsnCardColumns.count(u',') + 1)) +
+            const QString esnColumns = esnCardColumns(k.year);
+            u.execKept(QStringLiteral("update or insert into esn (") + esnColumns + QStringLiteral(") values(") +
+                       placeholders(size_t(esnColumns.count(u',') + 1)) +
                        QStringLiteral(") matching (idn,god,mes,rabotodat)"),
                    esnRow(k, c, preview.contributions));
             u.execKept(QStringLiteral("update esn set daysboln=coalesce(daysboln,0), daysnozp=coalesce(daysnozp,0),"

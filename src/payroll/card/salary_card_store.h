@@ -41,11 +41,16 @@ struct OpenedCard {
     bool esnStored = false; // the month has a social-tax row already
     bool sickBonusAvailable = false; // a "б/л" bonus group is valid in the month
     bool monthClosed = false;        // the month is closed for salary cards
+    // The computed fields of a stored card whose figures from the current sources differ from
+    // the stored ones (see card::changedOnOpening).
+    QStringList changedFields;
     QMap<QString, QString> deductionHints; // "c114" → description
 };
 
 // Reads everything the card shows (see the window for where each amount comes from). Throws
-// fb::DbError. The totals are as stored; the caller recomputes when the user leaves a field.
+// fb::DbError. A stored card is recomputed from its current sources (piece-rate pay, payments,
+// carry-over, the month's social-tax row), with the rounding switch as it was saved; the fields
+// whose figures moved are listed. A new card keeps its totals at zero until a field is left.
 OpenedCard openSalaryCard(TDM& dm, const CardKey& key);
 
 // Puts re-read figures into a card: piece-rate pay, norm fulfilment, bank payments.

@@ -2,6 +2,7 @@
 
 #include "data/TDM.h"
 #include "data/helpers/month_checks.h"
+#include "data/sql_names.h"
 #include "taxes/income_tax_store.h"
 
 namespace esn {
@@ -20,8 +21,7 @@ const QString kInsert = QStringLiteral(
     "insert into esn (idn, vsego, boln, pos15, pos3, rod, srok, komp, vihod, mat, death, pens, s14, s12, n2, "
     "s11, n3, fed_b, ffomc, tfomc, fcc, travm, daysboln, daysnozp, d_b, s_b, d_o, s_o, dogovor, boln2day, "
     "dopvih, god, mes, rabotodat, c103, c108, c109, c110, c111, c114, c115, c116, c117, c118, c119, c120, "
-    "c121, "
-    "c122, c123, c124, c125, podoh) values (");
+    "c121, c122, c123, c124, c125, podoh, fcc_np, ");
 
 } // namespace
 
@@ -86,8 +86,14 @@ MonthWrite saveCard(TDM& dm, const CardRow& r) {
     for (Money d : a.deductions)
         values.push_back(kopecks(d));
     values.push_back(roubles(r.udReal));
-    const QString insert =
-        kInsert + QStringLiteral("?, ").repeated(int(values.size()) - 1) + QStringLiteral("?)");
+    // Accident insurance and the contribution base follow the amounts saved: a row saved with a
+    // lower base keeps no contribution of the higher one, and the period totals, certificates and
+    // exports read the base the row was computed from.
+    values.push_back(kopecks(c.FCC_NP));
+    values.push_back(kopecks(monthpay::contributionBase(a, r.year)));
+    const QString insert = kInsert + checkedName(monthpay::contributionBaseColumn(r.year)) +
+                           QStringLiteral(") values (") + QStringLiteral("?, ").repeated(int(values.size()) - 1) +
+                           QStringLiteral("?)");
 
     // The row and the month's income-tax registers are one save: they commit together or not at
     // all. A month saved again without sick pay leaves no sick-pay income behind.
@@ -95,10 +101,10 @@ MonthWrite saveCard(TDM& dm, const CardRow& r) {
         u.execKept(QStringLiteral("delete from esn where idn=? and god=? and mes=? and rabotodat=?"),
                    {r.idn, r.year, r.month, r.employer});
         u.execKept(insert, values);
-        writeIncomeRow(u, r.idn, r.computedTax, kIncomePay, r.udReal, payIncome(a), r.year, r.month,
+        writeIncomeRow(u, r.idn, r.computedTax, kIncomePay, r.udReal, monthpay::payIncome(a), r.year, r.month,
                        r.employer);
-        if (a.Boln > Money())
-            writeIncomeRow(u, r.idn, r.computedTax, kIncomeSickPay, Money(), a.Boln, r.year, r.month,
+        if (const Money sickPay = monthpay::sickIncome(a); sickPay > Money())
+            writeIncomeRow(u, r.idn, r.computedTax, kIncomeSickPay, Money(), sickPay, r.year, r.month,
                            r.employer);
         else
             removeIncomeRow(u, r.idn, kIncomeSickPay, r.year, r.month, r.employer);

@@ -38,8 +38,8 @@ struct CardRow {
     QString computedTax;                // the card's "13%" text: "0 р." or whole roubles
 };
 
-// Saves the month in one unit of work: the month's ESN row replaced (delete and insert; FCC_NP is
-// not stored) and the income-tax registers written: the pay income "ОПЛ", the sick pay "БОЛ" when
+// Saves the month in one unit of work: the month's ESN row replaced (delete and insert, with
+// accident insurance and the contribution base of the amounts) and the income-tax registers written: the pay income "ОПЛ", the sick pay "БОЛ" when
 // there is any, and the month's deductions. The closing of the month ("esn") is read first inside
 // the unit: a month closed since the card opened is refused with nothing written and nothing
 // shown. On any failure nothing is changed, the rollback message is shown and the failure logged.
