@@ -1,4 +1,5 @@
 #include "app/TF_Main.h"
+#include "app/guarded_application.h"
 #include "app/TSplashForm.h"
 #include "app/start_args.h"
 #include "app/signin/TF_Mod.h"
@@ -53,7 +54,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("\"ВЕЛТРОН\""));
     QApplication::setApplicationVersion(QStringLiteral(VELTRON_VERSION));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(programIcon(128))));

@@ -1,3 +1,4 @@
+#include "app/guarded_application.h"
 #include "app/open_saved_form.h"
 #include "program/subsystems.h"
 
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
         QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
     }
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv); // as the program's, so handlers' failures are said
     installSubsystems(); // every main window a test builds has the program's pages
     setSavedFormOpener({}); // a saved form is never opened on the machine running the tests
     ::testing::InitGoogleTest(&argc, argv);

@@ -18,6 +18,10 @@ public:
     // The same error with the statement text attached (the layer adds it where the text is known).
     DbError withSql(const QString& sql) const { return DbError(m_message, sql, m_gdsCode); }
 
+    // The connection to the database is gone (the server stopped or unreachable, the database
+    // shut down): no statement can succeed until the program connects again.
+    bool connectionLost() const;
+
 private:
     QString m_message;
     QString m_sql;
