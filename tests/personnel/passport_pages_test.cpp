@@ -84,6 +84,8 @@ protected:
 TEST_F(PassportPages, EnterAndF4OpenThePassportOfTheListsPersonAndSaveForThem) {
     const int idn = kadryIdn();
     personnelPage->findChild<QRadioButton*>(QStringLiteral("RadioButton1"))->click();
+    // With the refresh item checked, the detail panel shows the saved passport after the window.
+    window().menuAction(QStringLiteral("Обновлять таблицы после работы со стажем и т.п.?"))->setChecked(true);
     QString title;
     onModal<TF_Pasp>([&](TF_Pasp& passport) {
         title = passport.windowTitle();
@@ -95,6 +97,9 @@ TEST_F(PassportPages, EnterAndF4OpenThePassportOfTheListsPersonAndSaveForThem) {
     EXPECT_EQ(title, QStringLiteral(" Паспортные данные и прописка:          ") + kadryName());
     EXPECT_EQ(text(QStringLiteral("select p_seria || '/' || p_nomer from pasp where idn=?"), idn),
               QStringLiteral("24 07/765432"));
+    EXPECT_EQ(kadryIdn(), idn);
+    EXPECT_TRUE(
+        personnelPage->findChild<QLabel*>(QStringLiteral("Lab_Pasp"))->text().contains(u"24 07 № 765432"));
 
     // F4 opens the same window, which shows what was saved.
     QString number;

@@ -181,12 +181,12 @@ TF_Pasp::TF_Pasp(TDM& dm, int idn, const QString& name, const passport::Standard
     place(1, 0, "Нас. пункт", m_kind);
     place(1, 2, "", m_settlement, 3);
     place(2, 0, "Улица", m_streetKind);
-    place(2, 2, "№ улицы", m_streetNumber);
-    place(2, 4, "", m_street);
-    place(3, 0, "Дом", m_house);
-    place(3, 2, "Корпус", m_building);
-    place(3, 4, "Квартира", m_flat);
-    place(4, 0, "Дата прописки", m_registered);
+    place(2, 2, "", m_street, 3);
+    place(3, 0, "№ улицы", m_streetNumber);
+    place(3, 2, "Дата прописки", m_registered);
+    place(4, 0, "Дом", m_house);
+    place(4, 2, "Корпус", m_building);
+    place(4, 4, "Квартира", m_flat);
     place(5, 0, "Фактически", m_actual, 5);
 
     m_previousPostcode = edit("Ex_Ind", 21, 6);
