@@ -31,7 +31,7 @@ TF_Family::TF_Family(TDM& dm, int idn, const QString& name, QWidget* parent)
     m_grid->setHorizontalHeaderLabels({QStringLiteral("ФИО"), QStringLiteral("Кем приходится"),
                                        QStringLiteral("Дата рождения"), QStringLiteral("Дата окончания"),
                                        QStringLiteral("Льгота")});
-    const int widths[ColumnCount] = {260, 120, 100, 100, 60};
+    const int widths[ColumnCount] = {260, 120, 115, 115, 60};
     for (int c = 0; c < ColumnCount; ++c)
         m_grid->setColumnWidth(c, widths[c]);
     m_grid->setMinimumWidth(680);
@@ -67,6 +67,7 @@ TF_Family::TF_Family(TDM& dm, int idn, const QString& name, QWidget* parent)
 
     for (const passport::Relative& r : passport::readRelatives(dm, idn))
         addRow(r);
+    m_grid->setFocus(); // Insert and Delete work at once
 }
 
 void TF_Family::addRow(const passport::Relative& r) {
