@@ -106,8 +106,12 @@ void PersonnelPages::extendPersonnelPage(QWidget* page) {
     auto* listLayout = new QVBoxLayout(listColumn);
     listLayout->setContentsMargins(0, 0, 0, 0);
     delete page->layout()->replaceWidget(grid, listColumn);
-    // The page's tool bar: the birthday list of the working month.
-    auto* birthdays = new QToolButton(listColumn);
+    // The page's tool bar: the birthday list of the working month; other windows add theirs.
+    auto* tools = new QWidget(listColumn);
+    tools->setObjectName(QStringLiteral("ToolBar_Kadry"));
+    auto* toolsLayout = new QHBoxLayout(tools);
+    toolsLayout->setContentsMargins(0, 0, 0, 0);
+    auto* birthdays = new QToolButton(tools);
     birthdays->setObjectName(QStringLiteral("Btn_Birthdays"));
     birthdays->setText(QStringLiteral("Именинники"));
     birthdays->setToolTip(QStringLiteral("Получить список именинников"));
@@ -115,7 +119,8 @@ void PersonnelPages::extendPersonnelPage(QWidget* page) {
         if (TDM* dm = m_host.dm())
             printBirthdayList(*dm, m_host.panel(0));
     });
-    listLayout->addWidget(birthdays, 0, Qt::AlignLeft);
+    toolsLayout->addWidget(birthdays);
+    listLayout->addWidget(tools, 0, Qt::AlignLeft);
     listLayout->addWidget(grid, 1);
     auto* help = new QLabel(kHelpLine, listColumn);
     help->setObjectName(QStringLiteral("Lab_Help"));
@@ -355,7 +360,7 @@ void PersonnelPages::enterPressed(Qt::KeyboardModifiers modifiers) {
         break;
     case 4:
         if (!(modifiers & Qt::AltModifier))
-            windowNotReady(QStringLiteral("Паспортные данные и прописка"));
+            openPassportWindow();
         break;
     case 5:
         if (const int idn = currentKadry(); idn && !m_host.openWindow(QStringLiteral("Табель"), idn))
@@ -370,6 +375,11 @@ void PersonnelPages::openPassport(Qt::KeyboardModifiers modifiers) {
     if (modifiers & Qt::AltModifier)
         return;
     if (officeMayChange())
+        openPassportWindow();
+}
+
+void PersonnelPages::openPassportWindow() {
+    if (const int idn = currentKadry(); idn && !m_host.openWindow(QStringLiteral("Паспорт"), idn))
         windowNotReady(QStringLiteral("Паспортные данные и прописка"));
 }
 

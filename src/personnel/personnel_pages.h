@@ -33,6 +33,7 @@ public:
     void openCard(TF_Pers::Mode mode); // Insert, F3, Enter in the mode "ФИО, ИНН.."
     void enterPressed(Qt::KeyboardModifiers modifiers);
     void openPassport(Qt::KeyboardModifiers modifiers); // F4
+    void openPassportWindow();
     void carryIntoNextYear();                           // F5
     void askInnApplication();                           // F6
     void assignBrigade();                               // F7

@@ -5,6 +5,7 @@
 #include "payroll/payroll_page/payroll_page.h"
 #include "payroll/timesheet/timesheet_hooks.h"
 #include "personnel/kladr/kladr_hooks.h"
+#include "personnel/passport/passport_hooks.h"
 #include "personnel/personnel_pages.h"
 #include "personnel/staj/work_history_pages.h"
 #include "taxes/redefine_age_groups.h"
@@ -14,6 +15,7 @@ void installSubsystems() {
     PageHost::setAttachments({
         attachTimesheetButton,
         attachPersonnelPages,
+        attachPassport,
         attachWorkHistory,
         attachClassifier,
         attachPayrollPage,

@@ -229,21 +229,25 @@ TEST_F(PersonnelPagesTest, EnterByTheChosenMode) {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         const char* message; // nullptr: nothing at all
+        bool passport;       // the passport window opens
     } cases[] = {
-        {"RadioButton1", Qt::Key_Return, Qt::NoModifier,
-         "Окно \"Паспортные данные и прописка\" пока не готово."},
-        {"RadioButton1", Qt::Key_Return, Qt::AltModifier, nullptr},
+        {"RadioButton1", Qt::Key_Return, Qt::NoModifier, nullptr, true},
+        {"RadioButton1", Qt::Key_Return, Qt::AltModifier, nullptr, false},
         {"EnterTabel", Qt::Key_Return, Qt::NoModifier,
-         "Сначала определитесь с месяцем данных!"}, // the timesheet's own
-        {"EnterPasp", Qt::Key_F4, Qt::NoModifier, "Окно \"Паспортные данные и прописка\" пока не готово."},
-        {"EnterPasp", Qt::Key_F4, Qt::AltModifier, nullptr},
+         "Сначала определитесь с месяцем данных!", false}, // the timesheet's own
+        {"EnterPasp", Qt::Key_F4, Qt::NoModifier, nullptr, true},
+        {"EnterPasp", Qt::Key_F4, Qt::AltModifier, nullptr, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         dialogs.messages.clear();
         personnelPage->findChild<QRadioButton*>(QString::fromLatin1(c.mode))->click();
+        QString opened;
+        if (c.passport)
+            onModal([&opened](QDialog& passport) { opened = passport.objectName(); });
         QTest::keyClick(grid, c.key, c.modifiers);
         EXPECT_EQ(dialogs.messages, c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
+        EXPECT_EQ(opened, c.passport ? QStringLiteral("F_Pasp") : QString());
     }
 
     // With a working month the timesheet opens for the selected person.

@@ -24,11 +24,13 @@ QString dateText(const QDate& date) {
 
 PassportData readPassport(TDM& dm, int idn) {
     const fb::Table t = dm.Temp.fetchAll(
-        QStringLiteral("select a.mesto_r1, a.mesto_r2, a.mesto_r3, p.p_seria, p.p_nomer, p.p_kem, p.p_date, "
-                       "a.ad_index, a.ad_obl, a.ad_region, a.ad_gorod_id, a.ad_gorod, a.ad_pos_id, a.ad_pos, "
-                       "a.ad_street_id, a.ad_street, a.ad_street_num, a.ad_dom, a.ad_korp, a.ad_flat, "
-                       "a.ad_fact_index, a.ad_fact_adress, a.ad_date, a.ex_index, a.ex_adress, a.ex_date, s.mesto "
-                       "from adresses a join pasp p on p.idn=a.idn join personal s on s.idn=a.idn where a.idn=?"),
+        QStringLiteral(
+            "select a.mesto_r1, a.mesto_r2, a.mesto_r3, p.p_seria, p.p_nomer, p.p_kem, p.p_date, "
+            "a.ad_index, a.ad_obl, a.ad_region, a.ad_gorod_id, a.ad_gorod, a.ad_pos_id, a.ad_pos, "
+            "a.ad_street_id, a.ad_street, a.ad_street_num, a.ad_dom, a.ad_korp, a.ad_flat, "
+            "a.ad_fact_index, a.ad_fact_adress, a.ad_date, a.ex_index, a.ex_adress, a.ex_date, s.mesto, "
+            "a.ad_pfr "
+            "from adresses a join pasp p on p.idn=a.idn join personal s on s.idn=a.idn where a.idn=?"),
         {idn});
     dm.Temp.close();
     PassportData d;
@@ -53,6 +55,7 @@ PassportData readPassport(TDM& dm, int idn) {
     d.previousPostcode = v(23), d.previousAddress = v(24);
     d.previousDate = storedDate(v(25));
     d.mainJob = v(26) == u"1";
+    d.addressLine = v(27);
     return d;
 }
 
@@ -60,17 +63,34 @@ void savePassport(UnitOfWork& unit, int idn, const PassportData& d) {
     const bool town = d.kind.trimmed() == u"Г";
     const ActualAddress actual = splitActualAddress(d.actual);
     // The other kind's columns stay as they were.
-    unit.exec(QStringLiteral("update adresses set mesto_r1=?, mesto_r2=?, mesto_r3=?, ad_index=?, ad_obl=?, "
-                             "ad_region=?, %1=?, %2=?, ad_street_id=?, ad_street=?, ad_street_num=?, ad_dom=?, "
-                             "ad_korp=?, ad_flat=?, ad_fact_index=?, ad_fact_adress=?, ad_date=?, ex_index=?, "
-                             "ex_adress=?, ex_date=? where idn=?")
-                  .arg(town ? QStringLiteral("ad_gorod_id") : QStringLiteral("ad_pos_id"),
-                       town ? QStringLiteral("ad_gorod") : QStringLiteral("ad_pos")),
-              {d.birth1.trimmed(), d.birth2.trimmed(), d.birth3.trimmed(), d.postcode.trimmed(), d.region.trimmed(),
-               d.district.trimmed(), d.kind.trimmed(), d.settlement.trimmed(), d.streetKind.trimmed(),
-               d.street.trimmed(), d.streetNumber.trimmed(), d.house.trimmed(), d.building.trimmed(),
-               d.flat.trimmed(), actual.postcode, actual.address, dateText(d.registered),
-               d.previousPostcode.trimmed(), d.previousAddress.trimmed(), dateText(d.previousDate), idn});
+    unit.exec(
+        QStringLiteral("update adresses set mesto_r1=?, mesto_r2=?, mesto_r3=?, ad_index=?, ad_obl=?, "
+                       "ad_region=?, %1=?, %2=?, ad_street_id=?, ad_street=?, ad_street_num=?, ad_dom=?, "
+                       "ad_korp=?, ad_flat=?, ad_fact_index=?, ad_fact_adress=?, ad_date=?, ex_index=?, "
+                       "ex_adress=?, ex_date=? where idn=?")
+            .arg(town ? QStringLiteral("ad_gorod_id") : QStringLiteral("ad_pos_id"),
+                 town ? QStringLiteral("ad_gorod") : QStringLiteral("ad_pos")),
+        {d.birth1.trimmed(),
+         d.birth2.trimmed(),
+         d.birth3.trimmed(),
+         d.postcode.trimmed(),
+         d.region.trimmed(),
+         d.district.trimmed(),
+         d.kind.trimmed(),
+         d.settlement.trimmed(),
+         d.streetKind.trimmed(),
+         d.street.trimmed(),
+         d.streetNumber.trimmed(),
+         d.house.trimmed(),
+         d.building.trimmed(),
+         d.flat.trimmed(),
+         actual.postcode,
+         actual.address,
+         dateText(d.registered),
+         d.previousPostcode.trimmed(),
+         d.previousAddress.trimmed(),
+         dateText(d.previousDate),
+         idn});
     unit.exec(QStringLiteral("update pasp set p_type=?, p_seria=?, p_nomer=?, p_date=?, p_kem=? where idn=?"),
               {QStringLiteral("ПАСПОРТ"), d.series.trimmed(), d.number.trimmed(),
                d.issued.isValid() ? fb::Value(d.issued.startOfDay()) : fb::Value(), d.issuer.trimmed(), idn});
@@ -95,9 +115,9 @@ QString joinActualAddress(const QString& postcode, const QString& address) {
     return (postcode.trimmed() + u' ' + address.trimmed()).trimmed();
 }
 
-void copyPassportToTaxRecord(TDM& dm, int idn, int year, int employer) {
+bool copyPassportToTaxRecord(TDM& dm, int idn, int year, int employer) {
     prepareTaxRecords(dm, year, employer);
-    dm.runUnit([&](UnitOfWork& unit) {
+    return dm.runUnit([&](UnitOfWork& unit) {
         const fb::Table t = unit.select(
             QStringLiteral("select p.p_seria, p.p_nomer, a.ad_pfr, s.inn from adresses a, pasp p, personal s "
                            "where s.idn=? and s.idn=a.idn and s.idn=p.idn"),
@@ -108,8 +128,8 @@ void copyPassportToTaxRecord(TDM& dm, int idn, int year, int employer) {
         const QString inn = r[3].toString().trimmed();
         unit.exec(QStringLiteral("update %1 set kodudl=21, udlichn=?, innfl=?, adrmzh=? where idn=?")
                       .arg(checkedName(QStringLiteral("GNI%1_%2").arg(year).arg(employer))),
-                  {r[0].toString().trimmed() + u' ' + r[1].toString().trimmed(), inn == u"N" ? QString() : inn,
-                   r[2].toString().trimmed(), idn});
+                  {r[0].toString().trimmed() + u' ' + r[1].toString().trimmed(),
+                   inn == u"N" ? QString() : inn, r[2].toString().trimmed(), idn});
     });
 }
 

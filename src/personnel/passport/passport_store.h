@@ -23,6 +23,7 @@ struct PassportData {
     QString previousPostcode, previousAddress;
     QDate previousDate;
     bool mainJob = true;
+    QString addressLine; // AD_PFR, shown only: the classifier window and the address-line window write it
 };
 
 PassportData readPassport(TDM& dm, int idn);
@@ -39,6 +40,7 @@ ActualAddress splitActualAddress(const QString& shown);
 QString joinActualAddress(const QString& postcode, const QString& address);
 
 // Passport and address into the tax-office record of the year (its table made first when missing).
-void copyPassportToTaxRecord(TDM& dm, int idn, int year, int employer);
+// False when the unit failed (said and logged by the unit); throws when the table cannot be made.
+bool copyPassportToTaxRecord(TDM& dm, int idn, int year, int employer);
 
 } // namespace passport
