@@ -9,10 +9,12 @@
 #include "bench_options.h"
 
 #include "data/fb/request_count.h"
+#include "data/year_view.h"
 #include "exports/dbf/file_set.h"
 #include "exports/dbf/reader.h"
 #include "filing/pfr/pfr_export.h"
 #include "filing/pfr/pfr_layouts.h"
+#include "filing/pfr/pfr_store.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -119,9 +121,10 @@ QByteArray bytes(const QString& path) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    int employees = 5000;
-    if (!parseIntOptions(app.arguments().mid(1), {{QStringLiteral("--employees"), &employees}})) {
-        std::fprintf(stderr, "usage: bench_pfr_export [--employees N]\n");
+    int employees = 5000, repeat = 1;
+    if (!parseIntOptions(app.arguments().mid(1), {{QStringLiteral("--employees"), &employees},
+                                                  {QStringLiteral("--repeat"), &repeat}})) {
+        std::fprintf(stderr, "usage: bench_pfr_export [--employees N] [--repeat R]\n");
         return 2;
     }
     BenchDatabase db;
@@ -139,9 +142,10 @@ int main(int argc, char** argv) {
     const QString bareDir = db.dir.filePath(QStringLiteral("bare"));
     QDir().mkpath(bareDir);
 
-    // Warm the engine once (statements prepared, code pages loaded), as a second run on a
-    // workstation finds them.
-    pfr::writePfrExport(db.dm, request);
+    // Warm the engine (statements prepared, code pages loaded), as a second run on a workstation
+    // finds them; --repeat runs it more often, for a profiler.
+    for (int i = 0; i < repeat; ++i)
+        pfr::writePfrExport(db.dm, request);
     const std::uint64_t requestsBefore = fb::requestCount();
     timer.restart();
     const pfr::PfrExportResult result = pfr::writePfrExport(db.dm, request);
@@ -151,6 +155,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "export failed: %s\n", qPrintable(result.files.error));
         return 1;
     }
+
+    // The reads alone (the year's view is there in the program; here it is made for the run).
+    CreateYearView(db.dm, 1, kYear);
+    timer.restart();
+    const auto people = pfr::readEmployees(db.dm, kYear, 1);
+    const double readPeople = timer.nsecsElapsed() / 1e9;
+    timer.restart();
+    const auto esn = pfr::readEsnYear(db.dm, kYear, 1);
+    const double readEsn = timer.nsecsElapsed() / 1e9;
+    timer.restart();
+    const auto periods = pfr::readWorkPeriods(db.dm, kYear, 1, QDate(kYear, 1, 1), QDate(kYear, 6, 30));
+    const double readPeriods = timer.nsecsElapsed() / 1e9;
+    timer.restart();
+    const pfr::PfrExportResult withView = pfr::writePfrExport(db.dm, request);
+    const double engineWithView = timer.nsecsElapsed() / 1e9;
 
     QList<Table> tables;
     for (const QString& name : pfr::filesOf(request.format))
@@ -169,7 +188,12 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "pension-fund report, format 5, first half-year, %d employees (%d exported, filled in %.1f s): "
-        "engine %.3f s (%lld requests), bare DBF loop %.3f s, ratio %.2f\n",
-        employees, result.exported, filling, engine, requests, bare, engine / bare);
+        "engine %.3f s (%lld requests), with the year's view in place %.3f s (reads: persons %.3f s, ESN "
+        "%.3f s, periods %.3f s), bare DBF loop %.3f s, ratio %.2f (%.2f with the view)\n",
+        employees, result.exported, filling, engine, requests, engineWithView, readPeople, readEsn,
+        readPeriods, bare, engine / bare, engineWithView / bare);
+    std::printf("read: %lld persons, %lld with ESN rows, %lld with periods; with the view %d exported\n",
+                (long long)people.size(), (long long)esn.size(), (long long)periods.size(),
+                withView.exported);
     return 0;
 }
