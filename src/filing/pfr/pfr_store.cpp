@@ -21,6 +21,19 @@ fb::Table fetch(TDM& dm, const QString& sql, const fb::Params& params = {}) {
     return t;
 }
 
+// Dates are read as the numbers YYYYMMDD: a timestamp becomes a local date-time on its way out
+// of the data layer, which asks the system for the time zone on every value, and the tables
+// want the day alone.
+#define DAY_NUMBER(column)                                                                                   \
+    "extract(year from " column ")*10000+extract(month from " column ")*100+extract(day from " column ")"
+
+QDate dateOfNumber(const fb::Value& v) {
+    if (v.isNull())
+        return {};
+    const qint64 n = v.toInt();
+    return QDate(int(n / 10000), int(n / 100 % 100), int(n % 100));
+}
+
 Money money(const fb::Value& v) {
     return v.isNull() ? Money() : Money::fromDouble(v.toDouble());
 }
@@ -48,16 +61,17 @@ EsnMonth esnMonth(const fb::Row& r, int first) {
     return m;
 }
 
-const QString kPeriodColumns = QStringLiteral("idn, date_begin, date_end, terr_usl, osob_usl, its_osn, "
-                                              "its_dop1, its_dop2, its_dop3, vis_osn, vis_dop1, "
-                                              "vis_dop2, kod_spis");
+const QString kPeriodColumns = QStringLiteral("idn, " DAY_NUMBER("date_begin") ", " DAY_NUMBER(
+    "date_end") ", terr_usl, osob_usl, its_osn, "
+                "its_dop1, its_dop2, its_dop3, vis_osn, vis_dop1, "
+                "vis_dop2, kod_spis");
 
 WorkPeriods periodsOf(const fb::Table& t) {
     WorkPeriods all;
     for (const fb::Row& r : t.rows) {
         WorkPeriodRow p;
-        p.begin = r[1].isNull() ? QDate() : r[1].toDate();
-        p.end = r[2].isNull() ? QDate() : r[2].toDate();
+        p.begin = dateOfNumber(r[1]);
+        p.end = dateOfNumber(r[2]);
         p.terrUsl = r[3].toString();
         p.osobUsl = r[4].toString();
         p.itsOsn = r[5].toString();
@@ -96,11 +110,13 @@ QList<Employee> readEmployees(TDM& dm, int year, int employer) {
     const YearPersons persons = yearPersons(year, employer);
     const QString condition = persons.condition(QStringLiteral("p"));
     const fb::Table t = fetch(
-        dm, QStringLiteral(
-                "select p.idn, p.str_nomer, p.fam, p.ima, p.otch, p.date_roj, p.dog_nom, p.dog_vip, p.pol, "
-                "a.idn, a.ad_index, a.ad_pfr from %1 p left join adresses a on a.idn=p.idn%2 "
-                "order by p.fam, p.ima, p.otch, p.idn")
-                .arg(persons.table, condition.isEmpty() ? QString() : QStringLiteral(" where ") + condition));
+        dm,
+        QStringLiteral(
+            "select p.idn, p.str_nomer, p.fam, p.ima, p.otch, " DAY_NUMBER(
+                "p.date_roj") ", p.dog_nom, p.dog_vip, p.pol, "
+                              "a.idn, a.ad_index, a.ad_pfr from %1 p left join adresses a on a.idn=p.idn%2 "
+                              "order by p.fam, p.ima, p.otch, p.idn")
+            .arg(persons.table, condition.isEmpty() ? QString() : QStringLiteral(" where ") + condition));
     QList<Employee> list;
     QSet<int> seen;
     for (const fb::Row& r : t.rows) {
@@ -114,7 +130,7 @@ QList<Employee> readEmployees(TDM& dm, int year, int employer) {
         e.fam = r[2].toString();
         e.ima = r[3].toString();
         e.otch = r[4].toString();
-        e.birth = r[5].isNull() ? QDate() : r[5].toDate();
+        e.birth = dateOfNumber(r[5]);
         e.dogNom = r[6].toString();
         e.dogVip = r[7].toString();
         e.pol = r[8].toString();
