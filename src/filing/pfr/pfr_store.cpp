@@ -24,8 +24,10 @@ fb::Table fetch(TDM& dm, const QString& sql, const fb::Params& params = {}) {
 // Dates are read as the numbers YYYYMMDD: a timestamp becomes a local date-time on its way out
 // of the data layer, which asks the system for the time zone on every value, and the tables
 // want the day alone.
-#define DAY_NUMBER(column)                                                                                   \
-    "extract(year from " column ")*10000+extract(month from " column ")*100+extract(day from " column ")"
+QString dayNumber(const QString& column) {
+    return QStringLiteral("extract(year from %1)*10000+extract(month from %1)*100+extract(day from %1)")
+        .arg(column);
+}
 
 QDate dateOfNumber(const fb::Value& v) {
     if (v.isNull())
@@ -61,10 +63,12 @@ EsnMonth esnMonth(const fb::Row& r, int first) {
     return m;
 }
 
-const QString kPeriodColumns = QStringLiteral("idn, " DAY_NUMBER("date_begin") ", " DAY_NUMBER(
-    "date_end") ", terr_usl, osob_usl, its_osn, "
-                "its_dop1, its_dop2, its_dop3, vis_osn, vis_dop1, "
-                "vis_dop2, kod_spis");
+QString periodColumns() {
+    return QStringLiteral(
+               "idn, %1, %2, terr_usl, osob_usl, its_osn, its_dop1, its_dop2, its_dop3, vis_osn, vis_dop1, "
+               "vis_dop2, kod_spis")
+        .arg(dayNumber(QStringLiteral("date_begin")), dayNumber(QStringLiteral("date_end")));
+}
 
 WorkPeriods periodsOf(const fb::Table& t) {
     WorkPeriods all;
@@ -109,14 +113,13 @@ std::optional<QString> readCategory(TDM& dm, int idnEsn) {
 QList<Employee> readEmployees(TDM& dm, int year, int employer) {
     const YearPersons persons = yearPersons(year, employer);
     const QString condition = persons.condition(QStringLiteral("p"));
-    const fb::Table t = fetch(
-        dm,
-        QStringLiteral(
-            "select p.idn, p.str_nomer, p.fam, p.ima, p.otch, " DAY_NUMBER(
-                "p.date_roj") ", p.dog_nom, p.dog_vip, p.pol, "
-                              "a.idn, a.ad_index, a.ad_pfr from %1 p left join adresses a on a.idn=p.idn%2 "
-                              "order by p.fam, p.ima, p.otch, p.idn")
-            .arg(persons.table, condition.isEmpty() ? QString() : QStringLiteral(" where ") + condition));
+    const fb::Table t =
+        fetch(dm, QStringLiteral(
+                      "select p.idn, p.str_nomer, p.fam, p.ima, p.otch, %1, p.dog_nom, p.dog_vip, p.pol, "
+                      "a.idn, a.ad_index, a.ad_pfr from %2 p left join adresses a on a.idn=p.idn%3 "
+                      "order by p.fam, p.ima, p.otch, p.idn")
+                      .arg(dayNumber(QStringLiteral("p.date_roj")), persons.table,
+                           condition.isEmpty() ? QString() : QStringLiteral(" where ") + condition));
     QList<Employee> list;
     QSet<int> seen;
     for (const fb::Row& r : t.rows) {
@@ -172,7 +175,7 @@ WorkPeriods readWorkPeriods(TDM& dm, int year, int employer, const QDate& first,
         fetch(dm,
               QStringLiteral("select %1 from staj where god=? and rab=? and date_begin>=? and date_end<=? "
                              "order by idn, date_begin, nom_staj")
-                  .arg(kPeriodColumns),
+                  .arg(periodColumns()),
               {year, employer, first, last}));
 }
 
@@ -182,7 +185,7 @@ WorkPeriods readStandardPeriods(TDM& dm, int year, int employer) {
         return {};
     return periodsOf(fetch(
         dm,
-        QStringLiteral("select %1 from %2 order by idn, date_begin, nom_staj").arg(kPeriodColumns, table)));
+        QStringLiteral("select %1 from %2 order by idn, date_begin, nom_staj").arg(periodColumns(), table)));
 }
 
 } // namespace pfr
