@@ -380,6 +380,24 @@ TEST_F(PfrExport, Format4WritesTheYearFromThePerMonthTables) {
         pfr::closingMessage(Format::Old4, result).startsWith(QStringLiteral("Не вошли в отчет (1):")));
 }
 
+TEST_F(PfrExport, TheOtherFormatsOfAYearBefore2006ReadThePerMonthTables) {
+    pfrfix::addYear2005(dm());
+    run(request(Format::New5, "h1", 2005));
+    // January and February of the half-year; the base of those years is OBLAG_PFR.
+    const dbfread::Table szv = table(pfr::kSzvFile);
+    ASSERT_EQ(szv.count(), 3);
+    expectFields(szv.record(0), {{"YEAR", 2005},
+                                 {"Sty", 10000},
+                                 {"SFPFRI", 600},
+                                 {"SFPFRA", 150},
+                                 {"HosMon", 0},
+                                 {"HosDay", 20},
+                                 {"FurMon", 1},
+                                 {"FurDay", 1}});
+    expectFields(table(pfr::kMonthlyPayFile).record(0),
+                 {{"January", 5000}, {"JanuaryS", 5000}, {"March", QJsonValue()}, {"December", 5000}});
+}
+
 TEST_F(PfrExport, Format4IsRefusedOutsideItsYearsAndWritesNothing) {
     pfrfix::addYear2014(dm());
     const pfr::PfrExportResult result = pfr::writePfrExport(dm(), request(Format::Old4, "h1"));
