@@ -45,7 +45,8 @@ int exportPfrCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
             << "\n";
         for (const pfr::LeftOut& l : result.leftOut)
             out << "left out: " << l.name << " (IDN " << l.idn << "): " << l.reason << "\n";
-        return 0;
+        // Written, but with employees whose data need mending before the report is complete.
+        return result.hasDataToMend() ? 1 : 0;
     } catch (const fb::DbError& e) {
         err << "veltron-cli: export-pfr failed: " << e.message() << "\n";
     } catch (const std::exception& e) {

@@ -197,6 +197,11 @@ TEST_F(PfrExport, Format5OfTheFirstHalfYearHoldsEveryValueOfAnEmployeesRows) {
         << result.leftOut[1].reason.toStdString();
     EXPECT_EQ(result.leftOut[2].reason, u"нет страхового номера");
     EXPECT_EQ(result.leftOut[3].reason, u"нет адреса");
+    // Only the one without pay is left out by the rule; the others' data need mending.
+    EXPECT_EQ((QList<bool>{result.leftOut[0].toMend, result.leftOut[1].toMend, result.leftOut[2].toMend,
+                           result.leftOut[3].toMend}),
+              (QList<bool>{false, true, true, true}));
+    EXPECT_TRUE(result.hasDataToMend());
 
     // The totals are those of the summary's rows.
     EXPECT_EQ(result.insuranceTotal, Money::fromRoubles(22500 + 9000));

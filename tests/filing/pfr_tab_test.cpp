@@ -94,7 +94,8 @@ TEST(PfrTab, TheButtonWritesWhatTheBatchCommandWrites) {
 
     const CliRun run = runCliWith({"export-pfr", "--year", "2014", "--period", "h1", "--format", "5",
                                    "--employer", "1", "--out", batchDir});
-    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    // Written, with employees whose data need mending: exit 1.
+    ASSERT_EQ(run.code, 1) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(u"insurance part 31500.00, funded part 8550.00")) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(u"left out: Егоров Егор Егорович (IDN 6): нет адреса"))
         << run.out.toStdString();
@@ -117,7 +118,7 @@ TEST(PfrTab, TheButtonWritesWhatTheBatchCommandWrites) {
     ASSERT_EQ(runCliWith({"export-pfr", "--year", "2014", "--period", "h2", "--format", "2014",
                           "--whole-year", "--employer", "1", "--out", batchDir})
                   .code,
-              0);
+              1);
     for (const QString& name : pfr::filesOf(pfr::Format::From2014))
         EXPECT_EQ(dbfread::bytesOf(QDir(batchDir).filePath(name)),
                   dbfread::bytesOf(QDir(windowDir).filePath(name)))

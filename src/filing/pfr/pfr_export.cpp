@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 
 namespace pfr {
@@ -419,7 +420,7 @@ private:
         if (payOf(months, m_r.period.months) <= Money()) {
             m_result.leftOut.append(
                 {e.idn, fullName(e),
-                 QStringLiteral("нет выплат за период (только в %1)").arg(kMonthlyPayFile)});
+                 QStringLiteral("нет выплат за период (только в %1)").arg(kMonthlyPayFile), false});
             return;
         }
         const QList<int>& summed = m_r.wholeYear ? allMonths() : m_r.period.months;
@@ -483,6 +484,10 @@ PfrExportResult writePfrExport(TDM& dm, const PfrExportRequest& request) {
         r.files = ReportResult::failed(e.message());
         return r;
     }
+}
+
+bool PfrExportResult::hasDataToMend() const {
+    return std::any_of(leftOut.cbegin(), leftOut.cend(), [](const LeftOut& l) { return l.toMend; });
 }
 
 QString exportFolder() {

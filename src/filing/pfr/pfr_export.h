@@ -39,6 +39,9 @@ struct LeftOut {
     int idn = 0;
     QString name; // "Иванова Анна Петровна"
     QString reason;
+    // Whether the employee's data need mending (a number, an address, a value too wide); not so
+    // for one left out by the rule, with no pay in the period.
+    bool toMend = true;
 };
 
 struct PfrExportResult {
@@ -49,6 +52,7 @@ struct PfrExportResult {
     QList<LeftOut> leftOut;
 
     bool ok() const { return files.ok(); }
+    bool hasDataToMend() const;
 };
 
 PfrExportResult writePfrExport(TDM& dm, const PfrExportRequest& request);
