@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -146,11 +147,18 @@ int main(int argc, char** argv) {
     // finds them; --repeat runs it more often, for a profiler.
     for (int i = 0; i < repeat; ++i)
         pfr::writePfrExport(db.dm, request);
+    // The best of three runs each: the machine is shared, and the least disturbed run is the one
+    // that tells what the code costs.
+    constexpr int kRuns = 3;
     const std::uint64_t requestsBefore = fb::requestCount();
-    timer.restart();
-    const pfr::PfrExportResult result = pfr::writePfrExport(db.dm, request);
-    const double engine = timer.nsecsElapsed() / 1e9;
-    const auto requests = (long long)(fb::requestCount() - requestsBefore);
+    double engine = 1e9;
+    pfr::PfrExportResult result;
+    for (int i = 0; i < kRuns; ++i) {
+        timer.restart();
+        result = pfr::writePfrExport(db.dm, request);
+        engine = std::min(engine, timer.nsecsElapsed() / 1e9);
+    }
+    const auto requests = (long long)(fb::requestCount() - requestsBefore) / kRuns;
     if (!result.ok()) {
         std::fprintf(stderr, "export failed: %s\n", qPrintable(result.files.error));
         return 1;
@@ -167,17 +175,24 @@ int main(int argc, char** argv) {
     timer.restart();
     const auto periods = pfr::readWorkPeriods(db.dm, kYear, 1, QDate(kYear, 1, 1), QDate(kYear, 6, 30));
     const double readPeriods = timer.nsecsElapsed() / 1e9;
-    timer.restart();
-    const pfr::PfrExportResult withView = pfr::writePfrExport(db.dm, request);
-    const double engineWithView = timer.nsecsElapsed() / 1e9;
+    double engineWithView = 1e9;
+    pfr::PfrExportResult withView;
+    for (int i = 0; i < kRuns; ++i) {
+        timer.restart();
+        withView = pfr::writePfrExport(db.dm, request);
+        engineWithView = std::min(engineWithView, timer.nsecsElapsed() / 1e9);
+    }
 
     QList<Table> tables;
     for (const QString& name : pfr::filesOf(request.format))
         tables.append(recordsOf(QDir(request.exportDir).filePath(name), name, request.format));
     bareLoop(bareDir, tables); // warm
-    timer.restart();
-    bareLoop(bareDir, tables);
-    const double bare = timer.nsecsElapsed() / 1e9;
+    double bare = 1e9;
+    for (int i = 0; i < kRuns; ++i) {
+        timer.restart();
+        bareLoop(bareDir, tables);
+        bare = std::min(bare, timer.nsecsElapsed() / 1e9);
+    }
 
     for (const Table& t : tables) {
         if (bytes(QDir(request.exportDir).filePath(t.name)) != bytes(QDir(bareDir).filePath(t.name))) {
@@ -188,8 +203,10 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "pension-fund report, format 5, first half-year, %d employees (%d exported, filled in %.1f s): "
-        "engine %.3f s (%lld requests), with the year's view in place %.3f s (reads: persons %.3f s, ESN "
-        "%.3f s, periods %.3f s), bare DBF loop %.3f s, ratio %.2f (%.2f with the view)\n",
+        "engine %.3f s (%lld requests; best of 3), with the year's view in place %.3f s (reads: persons %.3f "
+        "s, ESN "
+        "%.3f s, periods %.3f s; best of 3), bare DBF loop %.3f s (best of 3), ratio %.2f (%.2f with the "
+        "view)\n",
         employees, result.exported, filling, engine, requests, engineWithView, readPeople, readEsn,
         readPeriods, bare, engine / bare, engineWithView / bare);
     std::printf("read: %lld persons, %lld with ESN rows, %lld with periods; with the view %d exported\n",
