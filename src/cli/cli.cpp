@@ -5,6 +5,7 @@
 #include "cli/demo_command.h"
 #include "cli/kladr_command.h"
 #include "cli/pdf_command.h"
+#include "cli/pfr_command.h"
 #include "cli/setup_command.h"
 #include "cli/staj_command.h"
 #include "cli/upgrade_command.h"
@@ -23,6 +24,7 @@ struct Verb {
     QStringList options;
     bool takesFiles = false;
     std::function<int(const CliArgs&, QTextStream&, QTextStream&)> run;
+    QStringList switches = {}; // options that take no value
 };
 
 const std::vector<Verb>& verbs() {
@@ -51,6 +53,15 @@ const std::vector<Verb>& verbs() {
                         "program's folder, pers0001.dbf and TRSTA.DBF in the export folder)"),
          {QStringLiteral("--year"), QStringLiteral("--employer"), QStringLiteral("--out"), QStringLiteral("--main")},
          false, exportStajCommand},
+        {QStringLiteral("export-pfr"),
+         QStringLiteral("--year Y --period h1|h2|q1|q2|q3|q4 --format 4|5|6-4|2014 [--whole-year] --employer N "
+                        "[--out DIR] [--main PATH]"),
+         QStringLiteral("write the pension fund's personified report of a period in one of its four formats "
+                        "(работники.dbf, стаж.dbf and the format's other tables in the export folder), all or "
+                        "nothing; prints the totals and the employees left out"),
+         {QStringLiteral("--year"), QStringLiteral("--period"), QStringLiteral("--format"), QStringLiteral("--employer"),
+          QStringLiteral("--out"), QStringLiteral("--main")},
+         false, exportPfrCommand, {QStringLiteral("--whole-year")}},
         {QStringLiteral("kladr-import"), QStringLiteral("--dir DIR [--kladr PATH]"),
          QStringLiteral("load the address classifier's files KLADR.DBF and STREET.DBF of DIR into the classifier "
                         "database and rebuild its district, town and settlement tables, all or nothing"),
@@ -127,7 +138,7 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err) {
             return 0;
         }
         try {
-            return verb.run(CliArgs(rest, verb.options, verb.takesFiles), out, err);
+            return verb.run(CliArgs(rest, verb.options, verb.takesFiles, verb.switches), out, err);
         } catch (const UsageError& e) {
             return usage(err, e.problem(), &verb);
         }

@@ -1,12 +1,19 @@
 #include "cli/cli_args.h"
 
-CliArgs::CliArgs(const QStringList& args, const QStringList& allowedOptions, bool takesPlainArguments) {
+CliArgs::CliArgs(const QStringList& args, const QStringList& allowedOptions, bool takesPlainArguments,
+                 const QStringList& switches) {
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);
         if (!arg.startsWith(QStringLiteral("--"))) {
             if (!takesPlainArguments)
                 throw UsageError(QStringLiteral("unexpected argument: %1").arg(arg));
             m_plain << arg;
+            continue;
+        }
+        if (switches.contains(arg)) {
+            if (m_values.count(arg))
+                throw UsageError(QStringLiteral("option %1 is given twice").arg(arg));
+            m_values[arg] = QString();
             continue;
         }
         if (!allowedOptions.contains(arg))

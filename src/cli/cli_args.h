@@ -14,11 +14,13 @@ public:
     QString problem() const { return QString::fromStdString(what()); }
 };
 
-// The arguments of one verb: options "--name VALUE" of the verb's own, and, for verbs that take
-// them, plain arguments (files). Anything else is a UsageError.
+// The arguments of one verb: options "--name VALUE" of the verb's own, switches "--name" that
+// take no value (`has` tells whether one was given), and, for verbs that take them, plain
+// arguments (files). Anything else is a UsageError.
 class CliArgs {
 public:
-    CliArgs(const QStringList& args, const QStringList& allowedOptions, bool takesPlainArguments);
+    CliArgs(const QStringList& args, const QStringList& allowedOptions, bool takesPlainArguments,
+            const QStringList& switches = {});
 
     bool has(const QString& name) const { return m_values.count(name) > 0; }
     QString text(const QString& name, const QString& fallback = {}) const;

@@ -1,6 +1,7 @@
 #include "program/subsystems.h"
 
 #include "app/page_host.h"
+#include "filing/pfr/pfr_tab.h"
 #include "payroll/card/salary_card_opener.h"
 #include "payroll/payroll_page/payroll_page.h"
 #include "payroll/timesheet/timesheet_hooks.h"
@@ -21,5 +22,6 @@ void installSubsystems() {
         attachPayrollPage,
         attachSalaryCardOpener,
         attachAgeGroupCommand,
+        attachPfrExport,
     });
 }
