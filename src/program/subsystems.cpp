@@ -1,5 +1,6 @@
 #include "program/subsystems.h"
 
+#include "admin/backup/backup_menu.h"
 #include "app/page_host.h"
 #include "payroll/card/salary_card_opener.h"
 #include "payroll/payroll_page/payroll_page.h"
@@ -19,5 +20,6 @@ void installSubsystems() {
         attachPayrollPage,
         attachSalaryCardOpener,
         attachAgeGroupCommand,
+        attachBackupCommands,
     });
 }
