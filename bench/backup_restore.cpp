@@ -35,8 +35,15 @@ qint64 timed(const std::function<bool()>& work, bool* ok) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int employees = 5000, year = 2012;
-    if (!parseIntOptions(app.arguments().mid(1), {{QStringLiteral("--employees"), &employees}, {QStringLiteral("--year"), &year}})) {
-        std::fprintf(stderr, "usage: bench_backup_restore [--employees N] [--year Y]\n");
+    QStringList args = app.arguments().mid(1);
+    // --database PATH: a demo database made before (the making takes most of a run); it is only read.
+    QString given;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--database")); at >= 0 && at + 1 < args.size()) {
+        given = args.at(at + 1);
+        args.remove(at, 2);
+    }
+    if (!parseIntOptions(args, {{QStringLiteral("--employees"), &employees}, {QStringLiteral("--year"), &year}})) {
+        std::fprintf(stderr, "usage: bench_backup_restore [--employees N] [--year Y] [--database PATH]\n");
         return 2;
     }
     QTemporaryDir dir;
@@ -46,19 +53,22 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
     QString noise;
     QTextStream quiet(&noise);
-    const QString database = dir.filePath(QStringLiteral("dalver.fdb"));
+    const QString database = given.isEmpty() ? dir.filePath(QStringLiteral("dalver.fdb")) : given;
     QElapsedTimer timer;
     timer.start();
-    if (runCli({QStringLiteral("create-db"), QStringLiteral("--main"), database}, quiet, quiet) != 0 ||
+    if (!given.isEmpty()) {
+        out << "demo database given: " << database << ", " << megabytes(QFileInfo(database).size()) << "\n";
+    } else if (runCli({QStringLiteral("create-db"), QStringLiteral("--main"), database}, quiet, quiet) != 0 ||
         runCli({QStringLiteral("demo"), QStringLiteral("--main"), database, QStringLiteral("--employees"),
                 QString::number(employees), QStringLiteral("--year"), QString::number(year)},
                quiet, quiet) != 0) {
         out << "the demo database could not be made:\n" << noise << "\n";
         return 1;
+    } else {
+        out << "demo enterprise: " << employees << " employees, year " << year << ", made in "
+            << QString::number(seconds(timer.elapsed()), 'f', 1) << " s; database "
+            << megabytes(QFileInfo(database).size()) << "\n";
     }
-    out << "demo enterprise: " << employees << " employees, year " << year << ", made in "
-        << QString::number(seconds(timer.elapsed()), 'f', 1) << " s; database " << megabytes(QFileInfo(database).size())
-        << "\n";
     out.flush();
 
     backup::BackupRequest request;
