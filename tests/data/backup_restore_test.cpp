@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace backup;
@@ -107,6 +109,37 @@ TEST_F(BackupRestoreTest, SecondBackupInTheSameSecondGetsItsOwnName) {
     ASSERT_TRUE(second.ok()) << second.error.toStdString();
     EXPECT_EQ(QFileInfo(second.file).fileName(), QStringLiteral("dalver_2026-12-13_05-40-17_2.fbk"));
     EXPECT_EQ(entries(outDir).size(), 2) << "the first backup is kept";
+}
+
+// The progress window follows gbak's stages, each counting up to its table list, and hears from
+// the run while gbak works silently too.
+TEST_F(BackupRestoreTest, ProgressFollowsEachStageTableByTable) {
+    std::vector<Progress> seen;
+    BackupRequest request;
+    request.database = database;
+    request.outDir = outDir;
+    request.credentials = testCredentials();
+    const BackupResult result = backupDatabase(request, [&](const Progress& p) { seen.push_back(p); });
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    QStringList stages;
+    for (const Progress& p : seen)
+        if (stages.isEmpty() || stages.last() != p.stage)
+            stages << p.stage;
+    EXPECT_EQ(stages, (QStringList{QStringLiteral("Копирование"), QStringLiteral("Проверка копии")}));
+    for (const QString& stage : stages) {
+        int last = -1;
+        Progress final;
+        for (const Progress& p : seen)
+            if (p.stage == stage) {
+                EXPECT_GE(p.percent(), last) << stage.toStdString();
+                last = p.percent();
+                final = p;
+            }
+        EXPECT_EQ(final.percent(), 100) << stage.toStdString();
+        // The list names every table (and the views beside them).
+        EXPECT_GE(final.tables, result.check.tables) << stage.toStdString();
+    }
+    EXPECT_GT(seen.size(), size_t(2 * result.check.tables)) << "at least a line per table and stage";
 }
 
 // A backup that fails leaves nothing in the backup folder: not of a missing database, nor of one

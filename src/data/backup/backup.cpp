@@ -37,7 +37,9 @@ public:
             if (!m_progress.table.isEmpty())
                 ++m_progress.tablesDone;
             m_progress.table = m.captured(2);
-        } else if (const auto t = tableLine.match(line); t.hasMatch()) {
+        } else if (const auto t = tableLine.match(line); t.hasMatch() && m_progress.table.isEmpty()) {
+            // The list is counted until the rows begin; a relation named later (a view) would only
+            // move the bar back.
             ++m_progress.tables;
         }
         m_handler(m_progress);
