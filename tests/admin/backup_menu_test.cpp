@@ -6,11 +6,14 @@
 #include "support/main_window_env.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -47,10 +50,25 @@ protected:
         return figures;
     }
 
-    // Runs the backup item for the main database; the file it names.
+    // Runs the backup item for the main database; the file it names. Meanwhile a timer of the
+    // event loop watches the progress window: it fires only if the loop keeps running.
     QString backUpFromMenu() {
         dialogs().confirmAnswers = {true};
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [this] {
+            ++ticks;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == u"F_PB" && w->isVisible())
+                    if (auto* bar = w->findChild<QProgressBar*>(QStringLiteral("PB")); bar && !watched.contains(bar)) {
+                        watched << bar;
+                        progressMaximum = bar->maximum();
+                        QObject::connect(bar, &QProgressBar::valueChanged,
+                                         [this](int value) { progressShown = qMax(progressShown, value); });
+                    }
+        });
+        watch.start(20);
         env.window().menuAction(kBackupItem)->trigger();
+        watch.stop();
         const QString said = dialogs().messages.value(dialogs().messages.size() - 1);
         EXPECT_TRUE(said.startsWith(QStringLiteral("Резервная копия создана:"))) << said.toStdString();
         return said.section(QStringLiteral("\r\n"), 1, 1);
@@ -65,6 +83,8 @@ protected:
 
     MainWindowEnv env{MainWindowEnv::Data::Demo, 1};
     QString working;
+    int ticks = 0, progressShown = -1, progressMaximum = 0;
+    QList<QProgressBar*> watched;
 };
 
 } // namespace
@@ -81,6 +101,10 @@ TEST_F(BackupMenuTest, BackupThenRestoreAsAdministratorBringsBackThePayrollFigur
     EXPECT_EQ(QFileInfo(file).absolutePath(), QDir(configuredBackupDir()).absolutePath());
     EXPECT_TRUE(QFileInfo(file).isFile());
     EXPECT_TRUE(dialogs().messages.last().contains(QStringLiteral("Размер:")));
+    // The progress window went to its end over both stages, and the program kept its event loop.
+    EXPECT_EQ(progressMaximum, 200);
+    EXPECT_EQ(progressShown, 200);
+    EXPECT_GT(ticks, 10);
     EXPECT_EQ(filesIn(configuredBackupDir()), QStringList{QFileInfo(file).fileName()});
     // The connection let go of the file for gbak and came back with the lists on their rows.
     ASSERT_TRUE(env.dm().Database.isOpen());
