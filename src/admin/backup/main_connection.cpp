@@ -50,7 +50,6 @@ bool MainConnectionPause::resume(const QString& path, const std::function<void(T
         Dialogs::current().message(QStringLiteral("Соединения не произошло!\r\n") + why);
         return false;
     }
-    m_host.setPanel(1, file);
     m_host.RefreshPersonal();
     m_host.RefreshKadry();
     return true;
