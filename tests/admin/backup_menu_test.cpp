@@ -3,6 +3,7 @@
 #include "app/signin/passwords.h"
 #include "core/db_settings.h"
 #include "core/registry.h"
+#include "data/schema.h"
 #include "support/main_window_env.h"
 
 #include <QAction>
@@ -177,6 +178,39 @@ TEST_F(BackupMenuTest, RefusedRestoreSwitchesNothing) {
         EXPECT_EQ(env.dm().Database.path(), working);
         EXPECT_EQ(filesIn(folder), filesBefore);
     }
+}
+
+// The second choice backs up the classifier database; restoring that backup replaces the
+// classifier's file and setting and leaves the main database and its connection alone.
+TEST_F(BackupMenuTest, ClassifierOnTheSecondChoiceAndItsRestore) {
+    const QString kladr = configuredKladrPath();
+    schema::createKladrDatabase(kladr, fb::Credentials());
+    dialogs().confirmAnswers = {false, true};
+    env.window().menuAction(kBackupItem)->trigger();
+    ASSERT_FALSE(dialogs().messages.isEmpty());
+    const QString said = dialogs().messages.last();
+    ASSERT_TRUE(said.startsWith(QStringLiteral("Резервная копия создана:"))) << said.toStdString();
+    const QString file = said.section(QStringLiteral("\r\n"), 1, 1);
+    EXPECT_TRUE(QFileInfo(file).fileName().startsWith(QStringLiteral("kladr_"))) << file.toStdString();
+    EXPECT_TRUE(dialogs().questions.value(1).contains(kladr)) << "the second question names the classifier";
+
+    dialogs().messages.clear();
+    runRestore(kPassword, file, true);
+    ASSERT_FALSE(dialogs().messages.isEmpty());
+    ASSERT_TRUE(dialogs().messages.last().startsWith(QStringLiteral("База восстановлена:")))
+        << dialogs().messages.join(u'|').toStdString();
+    const QString restored = Registry().readString(reg::Common, QStringLiteral("KladrPath"));
+    EXPECT_NE(restored, kladr);
+    EXPECT_EQ(QFileInfo(restored).absolutePath(), QFileInfo(kladr).absolutePath());
+    EXPECT_TRUE(QFileInfo(restored).fileName().startsWith(QStringLiteral("kladr_restored_"))) << restored.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(kladr));
+    EXPECT_EQ(pathBase(), working);
+    EXPECT_TRUE(QFileInfo::exists(working));
+    EXPECT_TRUE(env.dm().Database.isOpen());
+    EXPECT_EQ(env.dm().Database.path(), working);
+    // No restored main database was left beside the working one on the way.
+    for (const QString& name : filesIn(QFileInfo(working).absolutePath()))
+        EXPECT_FALSE(name.startsWith(QStringLiteral("dalver_restored_"))) << name.toStdString();
 }
 
 // Only the administrator restores, and only where the database file is this machine's.
