@@ -19,9 +19,13 @@
 
 namespace {
 
-double seconds(qint64 ms) { return double(ms) / 1000; }
+double seconds(qint64 ms) {
+    return double(ms) / 1000;
+}
 
-QString megabytes(qint64 bytes) { return QString::number(double(bytes) / (1024 * 1024), 'f', 1) + QStringLiteral(" MiB"); }
+QString megabytes(qint64 bytes) {
+    return QString::number(double(bytes) / (1024 * 1024), 'f', 1) + QStringLiteral(" MiB");
+}
 
 qint64 timed(const std::function<bool()>& work, bool* ok) {
     QElapsedTimer timer;
@@ -42,7 +46,8 @@ int main(int argc, char** argv) {
         given = args.at(at + 1);
         args.remove(at, 2);
     }
-    if (!parseIntOptions(args, {{QStringLiteral("--employees"), &employees}, {QStringLiteral("--year"), &year}})) {
+    if (!parseIntOptions(args,
+                         {{QStringLiteral("--employees"), &employees}, {QStringLiteral("--year"), &year}})) {
         std::fprintf(stderr, "usage: bench_backup_restore [--employees N] [--year Y] [--database PATH]\n");
         return 2;
     }
@@ -59,9 +64,10 @@ int main(int argc, char** argv) {
     if (!given.isEmpty()) {
         out << "demo database given: " << database << ", " << megabytes(QFileInfo(database).size()) << "\n";
     } else if (runCli({QStringLiteral("create-db"), QStringLiteral("--main"), database}, quiet, quiet) != 0 ||
-        runCli({QStringLiteral("demo"), QStringLiteral("--main"), database, QStringLiteral("--employees"),
-                QString::number(employees), QStringLiteral("--year"), QString::number(year)},
-               quiet, quiet) != 0) {
+               runCli({QStringLiteral("demo"), QStringLiteral("--main"), database,
+                       QStringLiteral("--employees"), QString::number(employees), QStringLiteral("--year"),
+                       QString::number(year)},
+                      quiet, quiet) != 0) {
         out << "the demo database could not be made:\n" << noise << "\n";
         return 1;
     } else {
@@ -93,18 +99,29 @@ int main(int argc, char** argv) {
     // Lower bounds in the same run: gbak alone, and copying the file.
     bool ok = false;
     const QString bare = dir.filePath(QStringLiteral("bare.fbk"));
-    const qint64 bareBackup = timed([&] { return backup::runGbak({QStringLiteral("-b"), database, bare}, {}).ok; }, &ok);
+    const qint64 bareBackup = timed(
+        [&] {
+            return backup::runGbak({QStringLiteral("-b"), database, bare}, {}).ok;
+        },
+        &ok);
     const qint64 bareRestore = timed(
-        [&] { return backup::runGbak({QStringLiteral("-c"), bare, dir.filePath(QStringLiteral("bare.fdb"))}, {}).ok; }, &ok);
-    const qint64 copy = timed([&] { return QFile::copy(database, dir.filePath(QStringLiteral("copy.fdb"))); }, &ok);
+        [&] {
+            return backup::runGbak({QStringLiteral("-c"), bare, dir.filePath(QStringLiteral("bare.fdb"))}, {})
+                .ok;
+        },
+        &ok);
+    const qint64 copy =
+        timed([&] { return QFile::copy(database, dir.filePath(QStringLiteral("copy.fdb"))); }, &ok);
 
     auto line = [&](const char* what, qint64 ms, qint64 bound) {
-        out << QString::fromLatin1(what).leftJustified(34) << QString::number(seconds(ms), 'f', 2).rightJustified(8)
-            << " s   lower bound " << QString::number(seconds(bound), 'f', 2).rightJustified(7) << " s   ratio "
+        out << QString::fromLatin1(what).leftJustified(34)
+            << QString::number(seconds(ms), 'f', 2).rightJustified(8) << " s   lower bound "
+            << QString::number(seconds(bound), 'f', 2).rightJustified(7) << " s   ratio "
             << QString::number(bound > 0 ? double(ms) / double(bound) : 0, 'f', 2) << "\n";
     };
-    out << "database " << megabytes(QFileInfo(database).size()) << ", backup " << megabytes(result.size) << " ("
-        << result.size << " bytes), " << result.check.tables << " tables, " << result.check.rows << " rows\n";
+    out << "database " << megabytes(QFileInfo(database).size()) << ", backup " << megabytes(result.size)
+        << " (" << result.size << " bytes), " << result.check.tables << " tables, " << result.check.rows
+        << " rows\n";
     line("backup (gbak -b, then checked):", backupTotal, bareBackup);
     line("  of which the check restore:", result.verifyMs, bareRestore);
     line("restore (gbak -c, then counted):", restoreTotal, bareRestore);

@@ -21,7 +21,8 @@ QString kindName(backup::DatabaseKind kind) {
 }
 
 QString checkSummary(const backup::DatabaseCheck& check) {
-    QString text = kindName(check.kind) + QStringLiteral(", %1 tables, %2 rows").arg(check.tables).arg(check.rows);
+    QString text =
+        kindName(check.kind) + QStringLiteral(", %1 tables, %2 rows").arg(check.tables).arg(check.rows);
     if (!check.schemaVersion.isEmpty())
         text += QStringLiteral(", schema version ") + check.schemaVersion;
     return text;
@@ -33,8 +34,9 @@ int backupCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
     if (args.has(QStringLiteral("--main")) && args.has(QStringLiteral("--kladr")))
         throw UsageError(QStringLiteral("backup takes --main or --kladr, not both"));
     backup::BackupRequest request;
-    request.database = args.has(QStringLiteral("--kladr")) ? args.text(QStringLiteral("--kladr"))
-                                                          : args.text(QStringLiteral("--main"), configuredMainPath());
+    request.database = args.has(QStringLiteral("--kladr"))
+                           ? args.text(QStringLiteral("--kladr"))
+                           : args.text(QStringLiteral("--main"), configuredMainPath());
     request.outDir = args.text(QStringLiteral("--out"), configuredBackupDir());
     request.credentials = dbCredentials();
     if (!backup::isServerPath(request.database) && !QFileInfo::exists(request.database)) {
@@ -47,8 +49,8 @@ int backupCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
         return 1;
     }
     out << result.file << "\n";
-    out << "backup: " << result.size << " bytes; checked by a test restore (" << checkSummary(result.check) << "); "
-        << QString::number(double(result.backupMs) / 1000, 'f', 1) << " s + "
+    out << "backup: " << result.size << " bytes; checked by a test restore (" << checkSummary(result.check)
+        << "); " << QString::number(double(result.backupMs) / 1000, 'f', 1) << " s + "
         << QString::number(double(result.verifyMs) / 1000, 'f', 1) << " s check\n";
     return 0;
 }

@@ -47,7 +47,9 @@ protected:
         window.Personal().setCurrentRow(0);
         QStringList figures;
         for (int m = 1; m <= 12; ++m)
-            figures << window.page(QStringLiteral("З/п персонала"))->findChild<QLineEdit*>(QStringLiteral("ST%1").arg(m))->text();
+            figures << window.page(QStringLiteral("З/п персонала"))
+                           ->findChild<QLineEdit*>(QStringLiteral("ST%1").arg(m))
+                           ->text();
         return figures;
     }
 
@@ -60,7 +62,8 @@ protected:
             ++ticks;
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w->objectName() == u"F_PB" && w->isVisible())
-                    if (auto* bar = w->findChild<QProgressBar*>(QStringLiteral("PB")); bar && !watched.contains(bar)) {
+                    if (auto* bar = w->findChild<QProgressBar*>(QStringLiteral("PB"));
+                        bar && !watched.contains(bar)) {
                         watched << bar;
                         progressMaximum = bar->maximum();
                         QObject::connect(bar, &QProgressBar::valueChanged,
@@ -114,9 +117,8 @@ TEST_F(BackupMenuTest, BackupThenRestoreAsAdministratorBringsBackThePayrollFigur
     EXPECT_EQ(payrollFigures(), before);
 
     const int idn = int(env.window().Personal().field(QStringLiteral("IDN")).toInt());
-    ASSERT_TRUE(env.dm().runUnit([&](UnitOfWork& u) {
-        u.exec(QStringLiteral("delete from esn where idn=? and god=2012"), {idn});
-    }));
+    ASSERT_TRUE(env.dm().runUnit(
+        [&](UnitOfWork& u) { u.exec(QStringLiteral("delete from esn where idn=? and god=2012"), {idn}); }));
     const QStringList changed = payrollFigures();
     ASSERT_NE(changed, before);
 
@@ -125,7 +127,8 @@ TEST_F(BackupMenuTest, BackupThenRestoreAsAdministratorBringsBackThePayrollFigur
     runRestore(kPassword, file, true);
     ASSERT_FALSE(dialogs().messages.isEmpty());
     const QString said = dialogs().messages.last();
-    ASSERT_TRUE(said.startsWith(QStringLiteral("База восстановлена:"))) << dialogs().messages.join(u'|').toStdString();
+    ASSERT_TRUE(said.startsWith(QStringLiteral("База восстановлена:")))
+        << dialogs().messages.join(u'|').toStdString();
     const QString restored = said.section(QStringLiteral("\r\n"), 1, 1);
     const QString keptAs = said.section(QStringLiteral("Прежний файл: "), 1);
 
@@ -142,7 +145,8 @@ TEST_F(BackupMenuTest, BackupThenRestoreAsAdministratorBringsBackThePayrollFigur
     EXPECT_TRUE(QFileInfo(keptAs).isFile()) << keptAs.toStdString();
     EXPECT_EQ(env.window().Personal().rowCount(), staff);
     EXPECT_EQ(payrollFigures(), before);
-    EXPECT_TRUE(filesIn(configuredBackupDir()).contains(QFileInfo(file).fileName())) << "backups are never deleted";
+    EXPECT_TRUE(filesIn(configuredBackupDir()).contains(QFileInfo(file).fileName()))
+        << "backups are never deleted";
 }
 
 // A restore that does not go through switches nothing: the settings, the working file and the
@@ -172,7 +176,8 @@ TEST_F(BackupMenuTest, RefusedRestoreSwitchesNothing) {
         dialogs().messages.clear();
         runRestore(c.password, c.file, c.agree);
         ASSERT_FALSE(dialogs().messages.isEmpty());
-        EXPECT_TRUE(dialogs().messages.last().contains(QString::fromUtf8(c.says))) << dialogs().messages.last().toStdString();
+        EXPECT_TRUE(dialogs().messages.last().contains(QString::fromUtf8(c.says)))
+            << dialogs().messages.last().toStdString();
         EXPECT_EQ(pathBase(), working);
         EXPECT_TRUE(env.dm().Database.isOpen());
         EXPECT_EQ(env.dm().Database.path(), working);
@@ -202,7 +207,8 @@ TEST_F(BackupMenuTest, ClassifierOnTheSecondChoiceAndItsRestore) {
     const QString restored = Registry().readString(reg::Common, QStringLiteral("KladrPath"));
     EXPECT_NE(restored, kladr);
     EXPECT_EQ(QFileInfo(restored).absolutePath(), QFileInfo(kladr).absolutePath());
-    EXPECT_TRUE(QFileInfo(restored).fileName().startsWith(QStringLiteral("kladr_restored_"))) << restored.toStdString();
+    EXPECT_TRUE(QFileInfo(restored).fileName().startsWith(QStringLiteral("kladr_restored_")))
+        << restored.toStdString();
     EXPECT_FALSE(QFileInfo::exists(kladr));
     EXPECT_EQ(pathBase(), working);
     EXPECT_TRUE(QFileInfo::exists(working));
@@ -224,8 +230,8 @@ TEST(BackupMenu, RestoreAsksNothingOfOtherRolesNorInNetworkMode) {
         env.window().menuAction(kRestoreItem)->trigger();
         EXPECT_TRUE(env.dialogs().asked.empty()) << "no password asked";
         ASSERT_EQ(env.dialogs().messages.size(), 1);
-        EXPECT_TRUE(env.dialogs().messages.first().contains(network ? QStringLiteral("на сервере")
-                                                                     : QStringLiteral("только Администратору")))
+        EXPECT_TRUE(env.dialogs().messages.first().contains(
+            network ? QStringLiteral("на сервере") : QStringLiteral("только Администратору")))
             << env.dialogs().messages.first().toStdString();
     }
 }

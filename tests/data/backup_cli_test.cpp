@@ -1,8 +1,8 @@
 // veltron-cli backup and restore: the menu's code behind the batch verbs, and their exit status
 // (0 done, 1 refused or failed with the reason printed, 2 wrong command line).
 #include "backup_support.h"
-#include "support/cli_run.h"
 #include "core/registry.h"
+#include "support/cli_run.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -51,13 +51,23 @@ TEST(BackupCli, BackupThenRestoreAndTheirRefusals) {
         const char* says;
     } cases[] = {
         {{QStringLiteral("restore"), file, QStringLiteral("--to"), target}, 1, "уже существует"},
-        {{QStringLiteral("restore"), bad, QStringLiteral("--to"), home.file(QStringLiteral("x.fdb"))}, 1, "nothing restored"},
-        {{QStringLiteral("restore"), home.file(QStringLiteral("none.fbk")), QStringLiteral("--to"), home.file(QStringLiteral("y.fdb"))}, 1, "nothing restored"},
-        {{QStringLiteral("backup"), QStringLiteral("--main"), home.file(QStringLiteral("none.fdb")), QStringLiteral("--out"), outDir}, 1, "does not exist"},
+        {{QStringLiteral("restore"), bad, QStringLiteral("--to"), home.file(QStringLiteral("x.fdb"))},
+         1,
+         "nothing restored"},
+        {{QStringLiteral("restore"), home.file(QStringLiteral("none.fbk")), QStringLiteral("--to"),
+          home.file(QStringLiteral("y.fdb"))},
+         1,
+         "nothing restored"},
+        {{QStringLiteral("backup"), QStringLiteral("--main"), home.file(QStringLiteral("none.fdb")),
+          QStringLiteral("--out"), outDir},
+         1,
+         "does not exist"},
         {{QStringLiteral("restore"), file}, 2, "--to"},
         {{QStringLiteral("restore"), QStringLiteral("--to"), target}, 2, "FILE"},
         {{QStringLiteral("restore"), file, bad, QStringLiteral("--to"), target}, 2, "FILE"},
-        {{QStringLiteral("backup"), QStringLiteral("--main"), database, QStringLiteral("--kladr"), database}, 2, "not both"},
+        {{QStringLiteral("backup"), QStringLiteral("--main"), database, QStringLiteral("--kladr"), database},
+         2,
+         "not both"},
         {{QStringLiteral("backup"), QStringLiteral("extra")}, 2, "unexpected"},
     };
     for (const Case& c : cases) {

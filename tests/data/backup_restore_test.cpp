@@ -74,9 +74,11 @@ TEST_F(BackupRestoreTest, DemoEnterpriseRoundTripKeepsEveryTableRowAndValue) {
     const BackupResult backup = backUp(database);
     ASSERT_TRUE(backup.ok()) << backup.error.toStdString();
     EXPECT_EQ(backup.file, outDir + QStringLiteral("/dalver_2026-12-13_05-40-17.fbk"));
-    EXPECT_EQ(entries(outDir), QStringList{QStringLiteral("dalver_2026-12-13_05-40-17.fbk")}) << "no working file left";
+    EXPECT_EQ(entries(outDir), QStringList{QStringLiteral("dalver_2026-12-13_05-40-17.fbk")})
+        << "no working file left";
     EXPECT_EQ(backup.size, QFileInfo(backup.file).size());
-    EXPECT_FALSE(QFileInfo(backup.file).permissions().testAnyFlags(QFileDevice::ReadGroup | QFileDevice::ReadOther))
+    EXPECT_FALSE(
+        QFileInfo(backup.file).permissions().testAnyFlags(QFileDevice::ReadGroup | QFileDevice::ReadOther))
         << "the backup holds every figure: its owner's only";
 
     const QString target = home.file(QStringLiteral("restored/dalver_new.fdb"));
@@ -98,8 +100,9 @@ TEST_F(BackupRestoreTest, DemoEnterpriseRoundTripKeepsEveryTableRowAndValue) {
     EXPECT_EQ(backup.check.rows, rows);
     EXPECT_EQ(restored.check.rows, rows);
     EXPECT_EQ(restored.check.tables, int(counts.size()));
-    for (const QString& table : {QStringLiteral("PERSONAL"), QStringLiteral("ZP_KARTA"), QStringLiteral("ESN"),
-                                QStringLiteral("TABEL_RAB"), QStringLiteral("SPR_UNIVER")})
+    for (const QString& table :
+         {QStringLiteral("PERSONAL"), QStringLiteral("ZP_KARTA"), QStringLiteral("ESN"),
+          QStringLiteral("TABEL_RAB"), QStringLiteral("SPR_UNIVER")})
         EXPECT_EQ(copy.digest(table), original.digest(table)) << table.toStdString();
 }
 
@@ -178,7 +181,8 @@ TEST_F(BackupRestoreTest, CorruptedBackupIsRefusedAndLeavesNothing) {
         const QString targetDir = home.file(QStringLiteral("target"));
         const RestoreResult result = restore(bad, targetDir + QStringLiteral("/new.fdb"));
         EXPECT_FALSE(result.ok());
-        EXPECT_TRUE(result.error.contains(QStringLiteral("не восстанавливается"))) << result.error.toStdString();
+        EXPECT_TRUE(result.error.contains(QStringLiteral("не восстанавливается")))
+            << result.error.toStdString();
         EXPECT_TRUE(entries(targetDir).isEmpty()) << entries(targetDir).join(u' ').toStdString();
     }
 }
@@ -204,7 +208,8 @@ TEST_F(BackupRestoreTest, RestoreRefusesAnExistingTargetAndAServerPath) {
         ASSERT_TRUE(after.open(QIODevice::ReadOnly));
         EXPECT_EQ(after.readAll(), content) << existing.toStdString();
     }
-    const RestoreResult server = restore(backup.file, QStringLiteral("localhost:") + home.file(QStringLiteral("x.fdb")));
+    const RestoreResult server =
+        restore(backup.file, QStringLiteral("localhost:") + home.file(QStringLiteral("x.fdb")));
     EXPECT_FALSE(server.ok());
     EXPECT_TRUE(server.error.contains(QStringLiteral("на самом сервере"))) << server.error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("x.fdb"))));

@@ -51,12 +51,14 @@ public:
             names << row[0].toString();
             positions << QString::number(positions.size() + 1);
         }
-        const fb::Table rows = m_q.fetchAll(QStringLiteral("select ") + names.join(u',') + QStringLiteral(" from ") +
-                                            table + QStringLiteral(" order by ") + positions.join(u','));
+        const fb::Table rows =
+            m_q.fetchAll(QStringLiteral("select ") + names.join(u',') + QStringLiteral(" from ") + table +
+                         QStringLiteral(" order by ") + positions.join(u','));
         QCryptographicHash hash(QCryptographicHash::Sha1);
         for (const fb::Row& row : rows.rows) {
             for (const fb::Value& value : row)
-                hash.addData((value.isNull() ? QStringLiteral("<null>") : value.toString()).toUtf8() + '\x1f');
+                hash.addData((value.isNull() ? QStringLiteral("<null>") : value.toString()).toUtf8() +
+                             '\x1f');
             hash.addData("\n");
         }
         return hash.result().toHex() + ':' + QByteArray::number(qsizetype(rows.rows.size()));

@@ -37,7 +37,8 @@ TEST(RestoreSwitch, NamesBesideTheWorkingFileThatDoNotGrow) {
     // The next restore starts from the restored file: its name goes back to the stem.
     const SwitchPlan second = planSwitch(DatabaseKind::Main, first.restored, at.addDays(1));
     EXPECT_EQ(second.restored, QStringLiteral("/data/dalver_restored_2026-12-14_06-10-00.fdb"));
-    EXPECT_EQ(second.keptAs, QStringLiteral("/data/dalver_restored_2026-12-13_06-10-00_replaced_2026-12-14_06-10-00.fdb"));
+    EXPECT_EQ(second.keptAs,
+              QStringLiteral("/data/dalver_restored_2026-12-13_06-10-00_replaced_2026-12-14_06-10-00.fdb"));
     EXPECT_EQ(settingOf(DatabaseKind::Main), QStringLiteral("PathBase"));
     EXPECT_EQ(settingOf(DatabaseKind::Classifier), QStringLiteral("KladrPath"));
 }
@@ -47,7 +48,8 @@ TEST(RestoreSwitch, KeepsTheWorkingFileAndPointsTheSettingAtTheRestoredOne) {
     Registry registry;
     const QString working = home.file(QStringLiteral("database/kladr.fdb"));
     registry.write(reg::Common, QStringLiteral("KladrPath"), working);
-    const SwitchPlan plan = planSwitch(DatabaseKind::Classifier, working, QDateTime(QDate(2026, 12, 13), QTime(6, 0)));
+    const SwitchPlan plan =
+        planSwitch(DatabaseKind::Classifier, working, QDateTime(QDate(2026, 12, 13), QTime(6, 0)));
     writeFile(working, "old");
     writeFile(plan.restored, "new");
 
@@ -65,7 +67,8 @@ TEST(RestoreSwitch, RefusalChangesNothing) {
     Registry registry;
     const QString working = home.file(QStringLiteral("database/dalver.fdb"));
     registry.write(reg::Common, QStringLiteral("PathBase"), working);
-    const SwitchPlan plan = planSwitch(DatabaseKind::Main, working, QDateTime(QDate(2026, 12, 13), QTime(6, 0)));
+    const SwitchPlan plan =
+        planSwitch(DatabaseKind::Main, working, QDateTime(QDate(2026, 12, 13), QTime(6, 0)));
     writeFile(working, "old");
 
     EXPECT_THROW(switchToRestored(registry, plan), std::runtime_error) << "no restored file";

@@ -59,13 +59,14 @@ void runBackupCommand(PageHost& host) {
         pause.resume();
     }
     if (!result.ok()) {
-        WriteErrorLog(QStringLiteral("резервное копирование ") + request.database + QStringLiteral(": ") + result.error);
+        WriteErrorLog(QStringLiteral("резервное копирование ") + request.database + QStringLiteral(": ") +
+                      result.error);
         dialogs.message(QStringLiteral("Резервная копия не создана:\r\n") + result.error);
         return;
     }
     WriteBaseLog(0, QStringLiteral("Admin"), QStringLiteral("резервная копия ") + result.file);
-    dialogs.message(QStringLiteral("Резервная копия создана:\r\n") + result.file + QStringLiteral("\r\nРазмер: ") +
-                    sizeText(result.size));
+    dialogs.message(QStringLiteral("Резервная копия создана:\r\n") + result.file +
+                    QStringLiteral("\r\nРазмер: ") + sizeText(result.size));
 }
 
 void attachBackupCommands(PageHost& host) {

@@ -12,7 +12,9 @@ BackupProgressWindow::BackupProgressWindow(int stages, QWidget* parent)
     m_window->advance(0, QStringLiteral("Подготовка..."));
 }
 
-BackupProgressWindow::~BackupProgressWindow() { close(); }
+BackupProgressWindow::~BackupProgressWindow() {
+    close();
+}
 
 backup::ProgressHandler BackupProgressWindow::handler() {
     return [this](const backup::Progress& p) {

@@ -8,7 +8,8 @@
 #include "data/backup/backup.h"
 #include "data/fb/db_error.h"
 
-MainConnectionPause::MainConnectionPause(PageHost& host, Which which, const QString& database) : m_host(host) {
+MainConnectionPause::MainConnectionPause(PageHost& host, Which which, const QString& database)
+    : m_host(host) {
     TDM* dm = host.dm();
     if (!dm || backup::isServerPath(database))
         return;
@@ -24,7 +25,9 @@ MainConnectionPause::MainConnectionPause(PageHost& host, Which which, const QStr
     m_closed = true;
 }
 
-MainConnectionPause::~MainConnectionPause() { resume(); }
+MainConnectionPause::~MainConnectionPause() {
+    resume();
+}
 
 bool MainConnectionPause::resume(const QString& path, const std::function<void(TDM&)>& prepare) {
     if (!m_closed)

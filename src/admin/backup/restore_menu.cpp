@@ -29,12 +29,13 @@ QString dated(const QString& file) {
 }
 
 QString confirmationText(const backup::SwitchPlan& plan, const QString& backupFile) {
-    const QString what = plan.kind == backup::DatabaseKind::Classifier ? QStringLiteral("рабочую базу КЛАДР")
-                                                                       : QStringLiteral("рабочую Базу Данных");
+    const QString what = plan.kind == backup::DatabaseKind::Classifier
+                             ? QStringLiteral("рабочую базу КЛАДР")
+                             : QStringLiteral("рабочую Базу Данных");
     return QStringLiteral("Заменить ") + what + QStringLiteral("\r\n") + dated(plan.working) +
            QStringLiteral("\r\nбазой, восстановленной из резервной копии\r\n") + dated(backupFile) +
-           QStringLiteral("?\r\n\r\nНовый файл базы: ") + plan.restored + QStringLiteral("\r\nПрежний файл сохранится как: ") +
-           plan.keptAs;
+           QStringLiteral("?\r\n\r\nНовый файл базы: ") + plan.restored +
+           QStringLiteral("\r\nПрежний файл сохранится как: ") + plan.keptAs;
 }
 
 // A restored main database joins the session as a connection does: brought to this version, the
@@ -50,13 +51,15 @@ void prepareRestoredMain(TDM& dm) {
 void runRestoreCommand(PageHost& host) {
     Dialogs& dialogs = Dialogs::current();
     if (session().UserRole != 1) {
-        dialogs.message(QStringLiteral("Восстановление Базы из резервной копии доступно только Администратору."));
+        dialogs.message(
+            QStringLiteral("Восстановление Базы из резервной копии доступно только Администратору."));
         return;
     }
     TDM* dm = host.dm();
     Registry registry;
     const QString mainPath = dm && dm->Database.isOpen() ? dm->Database.path() : configuredMainPath();
-    if (!registry.readBool(reg::Common, QStringLiteral("BaseLocal"), true) || backup::isServerPath(mainPath)) {
+    if (!registry.readBool(reg::Common, QStringLiteral("BaseLocal"), true) ||
+        backup::isServerPath(mainPath)) {
         dialogs.message(QStringLiteral("База данных находится на сервере: восстановление из резервной копии "
                                        "выполняется на сервере."));
         return;
@@ -84,14 +87,17 @@ void runRestoreCommand(PageHost& host) {
         result = backup::restoreDatabase(request, progress.handler());
     }
     if (!result.ok()) {
-        WriteErrorLog(QStringLiteral("восстановление из ") + backupFile + QStringLiteral(": ") + result.error);
-        dialogs.message(QStringLiteral("Восстановление не выполнено, рабочая база не изменена:\r\n") + result.error);
+        WriteErrorLog(QStringLiteral("восстановление из ") + backupFile + QStringLiteral(": ") +
+                      result.error);
+        dialogs.message(QStringLiteral("Восстановление не выполнено, рабочая база не изменена:\r\n") +
+                        result.error);
         return;
     }
     if (result.check.kind == backup::DatabaseKind::Classifier) {
         const QString kladrPath = dm && dm->Kladr.isOpen() ? dm->Kladr.path() : configuredKladrPath();
         const backup::SwitchPlan kladr = backup::planSwitch(backup::DatabaseKind::Classifier, kladrPath, now);
-        if (kladr.restored != plan.restored && (QFileInfo::exists(kladr.restored) || !QFile::rename(plan.restored, kladr.restored))) {
+        if (kladr.restored != plan.restored &&
+            (QFileInfo::exists(kladr.restored) || !QFile::rename(plan.restored, kladr.restored))) {
             QFile::remove(plan.restored);
             dialogs.message(QStringLiteral("Восстановление не выполнено, рабочая база не изменена:\r\n"
                                            "восстановленная база КЛАДР не перенесена в ") +
@@ -107,19 +113,23 @@ void runRestoreCommand(PageHost& host) {
     }
 
     const bool isMain = plan.kind == backup::DatabaseKind::Main;
-    MainConnectionPause pause(host, isMain ? MainConnectionPause::Main : MainConnectionPause::Classifier, plan.working);
+    MainConnectionPause pause(host, isMain ? MainConnectionPause::Main : MainConnectionPause::Classifier,
+                              plan.working);
     try {
         backup::switchToRestored(registry, plan);
     } catch (const std::exception& e) {
-        WriteErrorLog(QStringLiteral("замена базы ") + plan.working + QStringLiteral(": ") + QString::fromUtf8(e.what()));
-        dialogs.message(QStringLiteral("Рабочая база не заменена, восстановленная база осталась в файле\r\n") +
-                        plan.restored);
+        WriteErrorLog(QStringLiteral("замена базы ") + plan.working + QStringLiteral(": ") +
+                      QString::fromUtf8(e.what()));
+        dialogs.message(
+            QStringLiteral("Рабочая база не заменена, восстановленная база осталась в файле\r\n") +
+            plan.restored);
         return; // the pause opens the working file again
     }
     WriteBaseLog(0, QStringLiteral("Admin"),
-                 QStringLiteral("база восстановлена из ") + backupFile + QStringLiteral(" в ") + plan.restored);
+                 QStringLiteral("база восстановлена из ") + backupFile + QStringLiteral(" в ") +
+                     plan.restored);
     if (isMain && !pause.resume(plan.restored, prepareRestoredMain))
         return;
-    dialogs.message(QStringLiteral("База восстановлена:\r\n") + plan.restored + QStringLiteral("\r\nПрежний файл: ") +
-                    plan.keptAs);
+    dialogs.message(QStringLiteral("База восстановлена:\r\n") + plan.restored +
+                    QStringLiteral("\r\nПрежний файл: ") + plan.keptAs);
 }

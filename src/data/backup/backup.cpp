@@ -31,7 +31,8 @@ public:
         if (!m_handler)
             return;
         static const QRegularExpression tableLine(QStringLiteral("^(writing|restoring) table (\\S+)"));
-        static const QRegularExpression dataLine(QStringLiteral("^(writing|restoring) data for table (\\S+)"));
+        static const QRegularExpression dataLine(
+            QStringLiteral("^(writing|restoring) data for table (\\S+)"));
         if (const auto m = dataLine.match(line); m.hasMatch()) {
             // The table in hand is done when the next one starts.
             if (!m_progress.table.isEmpty())
@@ -74,7 +75,9 @@ QString workingName(const QString& finalPath) {
 }
 
 // The backup holds every figure of the office; like the logs, it is readable by its owner only.
-void makePrivate(const QString& path) { QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner); }
+void makePrivate(const QString& path) {
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
 
 QString freeName(const QString& dir, const QString& name) {
     const QFileInfo info(name);
@@ -103,7 +106,8 @@ QString databaseStem(const QString& database) {
 }
 
 QString backupFileName(const QString& database, const QDateTime& at) {
-    return databaseStem(database) + u'_' + at.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) + QStringLiteral(".fbk");
+    return databaseStem(database) + u'_' + at.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) +
+           QStringLiteral(".fbk");
 }
 
 bool isServerPath(const QString& database) {
@@ -129,7 +133,8 @@ DatabaseCheck checkDatabase(const QString& database, const DbCredentials& creden
         check.rows += query.scalar(QStringLiteral("select count(*) from ") + checkedName(name)).toInt();
     if (names.contains(QStringLiteral("SPR_UNIVER")) && names.contains(QStringLiteral("PERSONAL"))) {
         check.kind = DatabaseKind::Main;
-        check.schemaVersion = query.scalar(QStringLiteral("select val from spr_univer where idn=10")).toString().trimmed();
+        check.schemaVersion =
+            query.scalar(QStringLiteral("select val from spr_univer where idn=10")).toString().trimmed();
     } else if (names.contains(QStringLiteral("KLADR_FULL")) && names.contains(QStringLiteral("STREET"))) {
         check.kind = DatabaseKind::Classifier;
     }
@@ -144,7 +149,8 @@ BackupResult backupDatabase(const BackupRequest& request, const ProgressHandler&
         result.error = QStringLiteral("нет папки для резервных копий: ") + request.outDir;
         return result;
     }
-    const QString finalPath = freeName(QDir(request.outDir).absolutePath(), backupFileName(request.database, request.at));
+    const QString finalPath =
+        freeName(QDir(request.outDir).absolutePath(), backupFileName(request.database, request.at));
     const QString working = workingName(finalPath);
     auto fail = [&](const QString& why) {
         QFile::remove(working);
@@ -187,7 +193,8 @@ BackupResult backupDatabase(const BackupRequest& request, const ProgressHandler&
 RestoreResult restoreDatabase(const RestoreRequest& request, const ProgressHandler& progress) {
     RestoreResult result;
     if (isServerPath(request.target)) {
-        result.error = QStringLiteral("база на сервере восстанавливается на самом сервере: ") + request.target;
+        result.error =
+            QStringLiteral("база на сервере восстанавливается на самом сервере: ") + request.target;
         return result;
     }
     if (!QFileInfo(request.backupFile).isFile()) {
@@ -196,7 +203,8 @@ RestoreResult restoreDatabase(const RestoreRequest& request, const ProgressHandl
     }
     const QFileInfo target(request.target);
     if (target.exists()) {
-        result.error = QStringLiteral("файл уже существует, восстановление в него не выполняется: ") + request.target;
+        result.error =
+            QStringLiteral("файл уже существует, восстановление в него не выполняется: ") + request.target;
         return result;
     }
     if (!QDir().mkpath(target.absolutePath())) {

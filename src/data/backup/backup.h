@@ -30,8 +30,8 @@ using ProgressHandler = std::function<void(const Progress&)>;
 // What opening a database found: its kind, tables and rows.
 struct DatabaseCheck {
     DatabaseKind kind = DatabaseKind::Unknown;
-    int tables = 0;       // user tables
-    qint64 rows = 0;      // rows of all of them
+    int tables = 0;        // user tables
+    qint64 rows = 0;       // rows of all of them
     QString schemaVersion; // SPR_UNIVER row 10 of a main database
 };
 

@@ -10,8 +10,9 @@ QString gbakProgram() {
     const QString onPath = QStandardPaths::findExecutable(QStringLiteral("gbak"));
     if (!onPath.isEmpty())
         return onPath;
-    return QStandardPaths::findExecutable(QStringLiteral("gbak"),
-                                          {QStringLiteral("/opt/firebird/bin"), QStringLiteral("/usr/lib/firebird/3.0/bin")});
+    return QStandardPaths::findExecutable(
+        QStringLiteral("gbak"),
+        {QStringLiteral("/opt/firebird/bin"), QStringLiteral("/usr/lib/firebird/3.0/bin")});
 }
 
 namespace {
@@ -82,7 +83,7 @@ GbakRun runGbak(const QStringList& arguments, const DbCredentials& credentials, 
     run.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     if (!run.ok) {
         run.error = process.exitStatus() == QProcess::CrashExit ? QStringLiteral("gbak завершился аварийно")
-                                                                 : errorText(run.lines);
+                                                                : errorText(run.lines);
         if (run.error.isEmpty())
             run.error = QStringLiteral("gbak завершился с кодом %1").arg(process.exitCode());
     }

@@ -29,6 +29,7 @@ using LineHandler = std::function<void(const QString& line)>;
 
 // Runs gbak with `arguments` and waits for it. The account goes in its environment (ISC_USER,
 // ISC_PASSWORD), where other users of the machine cannot read it, not on its command line.
-GbakRun runGbak(const QStringList& arguments, const DbCredentials& credentials, const LineHandler& onLine = {});
+GbakRun runGbak(const QStringList& arguments, const DbCredentials& credentials,
+                const LineHandler& onLine = {});
 
 } // namespace backup

@@ -12,7 +12,8 @@ namespace backup {
 
 SwitchPlan planSwitch(DatabaseKind kind, const QString& working, const QDateTime& at) {
     const QFileInfo info(working);
-    static const QRegularExpression restoredEnding(QStringLiteral("_restored_\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d$"));
+    static const QRegularExpression restoredEnding(
+        QStringLiteral("_restored_\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d$"));
     QString stem = info.completeBaseName();
     stem.remove(restoredEnding);
     const QString suffix = info.suffix().isEmpty() ? QStringLiteral("fdb") : info.suffix();
@@ -21,7 +22,8 @@ SwitchPlan planSwitch(DatabaseKind kind, const QString& working, const QDateTime
     plan.kind = kind;
     plan.working = info.absoluteFilePath();
     plan.restored = info.absolutePath() + u'/' + stem + QStringLiteral("_restored_") + stamp + u'.' + suffix;
-    plan.keptAs = info.absolutePath() + u'/' + info.completeBaseName() + QStringLiteral("_replaced_") + stamp + u'.' + suffix;
+    plan.keptAs = info.absolutePath() + u'/' + info.completeBaseName() + QStringLiteral("_replaced_") +
+                  stamp + u'.' + suffix;
     return plan;
 }
 
