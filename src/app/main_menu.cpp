@@ -19,7 +19,6 @@ const QStringList kInertItems = {
     QStringLiteral("Общая настройка"),
     QStringLiteral("Редактирование Отчетов"),
     QStringLiteral("Среднесдельная ЗП за год (расчет больн. листов)"),
-    QStringLiteral("Резервное копирование Базы Данных"),
     QStringLiteral("Экспорт в Excel (расчет сдельщиков)"),
     QStringLiteral("Выдать справку о з/п в ПФР"),
 };

@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include "cli/backup_command.h"
 #include "cli/birthdays_command.h"
 #include "cli/cli_args.h"
 #include "cli/demo_command.h"
@@ -74,6 +75,14 @@ const std::vector<Verb>& verbs() {
         {QStringLiteral("upgrade"), QStringLiteral("[--main PATH]"),
          QStringLiteral("bring a main database to the current version (the upgrade a connection runs)"),
          {QStringLiteral("--main")}, false, upgradeCommand},
+        {QStringLiteral("backup"), QStringLiteral("[--main PATH | --kladr PATH] [--out DIR]"),
+         QStringLiteral("back the main (or the classifier) database up into the backup folder (BackUpDir) or DIR, "
+                        "as <database>_<date>_<time>.fbk, kept only when a test restore of it opens"),
+         {QStringLiteral("--main"), QStringLiteral("--kladr"), QStringLiteral("--out")}, false, backupCommand},
+        {QStringLiteral("restore"), QStringLiteral("FILE --to PATH"),
+         QStringLiteral("restore a backup into a new database file and check it; never writes over a file and "
+                        "changes no setting"),
+         {QStringLiteral("--to")}, true, restoreCommand},
         {QStringLiteral("to-pdf"), QStringLiteral("FILE.ods..."),
          QStringLiteral("convert saved forms to PDF beside them (needs LibreOffice)"), {}, true,
          [](const CliArgs& args, QTextStream& out, QTextStream& err) {

@@ -28,3 +28,7 @@ QString configuredKladrPath() {
     const defaults::Paths p = defaults::paths();
     return configured(QStringLiteral("KladrPath"), QStringLiteral("NetKladrPath"), p.kladrPath);
 }
+
+QString configuredBackupDir() {
+    return Registry().readString(reg::Common, QStringLiteral("BackUpDir"), defaults::paths().backupDir);
+}

@@ -13,3 +13,5 @@ struct DbCredentials {
 DbCredentials dbCredentials();
 QString configuredMainPath();
 QString configuredKladrPath();
+// The folder of the database backups (BackUpDir; by default under the data folder).
+QString configuredBackupDir();

@@ -1,5 +1,6 @@
 #include "program/subsystems.h"
 
+#include "admin/backup/backup_menu.h"
 #include "app/page_host.h"
 #include "filing/pfr/pfr_tab.h"
 #include "payroll/card/salary_card_opener.h"
@@ -23,5 +24,6 @@ void installSubsystems() {
         attachSalaryCardOpener,
         attachAgeGroupCommand,
         attachPfrExport,
+        attachBackupCommands,
     });
 }

@@ -351,7 +351,6 @@ TEST_F(MainWindowTest, EveryMenuItemAnswers) {
     const QStringList inert = {QStringLiteral("Работодатели"), QStringLiteral("Общая настройка"),
                                QStringLiteral("Редактирование Отчетов"),
                                QStringLiteral("Среднесдельная ЗП за год (расчет больн. листов)"),
-                               QStringLiteral("Резервное копирование Базы Данных"),
                                QStringLiteral("Экспорт в Excel (расчет сдельщиков)"),
                                QStringLiteral("Выдать справку о з/п в ПФР")};
     // Commands that act on the main window itself, tested on their own.
