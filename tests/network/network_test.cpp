@@ -3,6 +3,7 @@
 // VELTRON_TEST_SERVER names the server ("localhost/3050"); ISC_USER/ISC_PASSWORD its account.
 // Under CI the server must be there: its absence fails the suite instead of skipping it.
 #include "data/TDM.h"
+#include "data/backup/backup.h"
 #include "data/schema.h"
 #include "support/test_env.h"
 
@@ -58,6 +59,33 @@ TEST(Network, TwoProcessesWritingLoseNoRows) {
     EXPECT_EQ(dm.Temp.scalar(QStringLiteral("select count(*) from W where WHO = \"A\"")).toInt(), rowsEach);
     EXPECT_EQ(dm.Temp.scalar(QStringLiteral("select max(IDN) from W")).toInt(), 2 * rowsEach)
         << "keys are dense: every allocated key was committed exactly once";
+}
+
+// The backup of a database on a server is written by the workstation (gbak as the server's
+// client) into its own folder, and restores into a file of the embedded engine.
+TEST(Network, ABackupOfAServerDatabaseRestoresIntoALocalFile) {
+    TempHome home;
+    const QString local = freshMainDatabase(home.file(QStringLiteral("main.fdb")));
+    const fb::Credentials c = testCredentials();
+    const DbCredentials account{c.user, c.password};
+
+    const backup::BackupResult saved =
+        backup::backupDatabase({testDatabase(local), home.file(QStringLiteral("backups")), account});
+    ASSERT_TRUE(saved.ok()) << saved.error.toStdString();
+    EXPECT_EQ(saved.check.kind, backup::DatabaseKind::Main);
+    EXPECT_GT(saved.check.rows, 0);
+
+    const backup::RestoreResult restored =
+        backup::restoreDatabase({saved.file, home.file(QStringLiteral("restored.fdb")), DbCredentials{}});
+    ASSERT_TRUE(restored.ok()) << restored.error.toStdString();
+    EXPECT_EQ(restored.check.kind, backup::DatabaseKind::Main);
+    EXPECT_EQ(restored.check.tables, saved.check.tables);
+    EXPECT_EQ(restored.check.rows, saved.check.rows);
+
+    // Restoring onto the server's own path is refused: that is done on the server.
+    const backup::RestoreResult refused =
+        backup::restoreDatabase({saved.file, testDatabase(home.file(QStringLiteral("other.fdb"))), account});
+    EXPECT_FALSE(refused.ok());
 }
 
 } // namespace
