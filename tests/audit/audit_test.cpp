@@ -257,3 +257,17 @@ TEST(Audit, TheBatchCommandSaysItsFindingsAndExitStatus) {
                   .code,
               2);
 }
+
+// Months closed one after another, with nothing written into them afterwards, are clean: the
+// closing time the audit assumes does not catch the months' own writing.
+TEST(Audit, MonthsClosedInTurnAreClean) {
+    DemoCopy db;
+    db.dm().runUnitOrThrow([&](UnitOfWork& u) {
+        for (int month = 1; month <= 12; ++month)
+            u.exec(QStringLiteral("insert into obj_revoke (idn, tabl, god, mes, is_revoke, rab) values (?, ?, 2012, ?, "
+                                  "1, 1)"),
+                   {month, QStringLiteral("zp_karta"), month});
+    });
+    const audit::AuditResult r = auditOf(db.dm());
+    EXPECT_TRUE(r.clean()) << r.findings.size();
+}
