@@ -155,6 +155,14 @@ void checkIncomes(const Month& m, const YearData& d, const Key& key, const Store
             m.add(Check::IncomeRegister, what + QStringLiteral(" NALUD"), row->second.tax.toString(0),
                   tax->toString(0));
     };
+    // The tax withheld is the row's, in whole roubles as the cumulative tax counts it; it is
+    // registered with the pay, the sick-pay row withholds nothing.
+    if (const auto pay = rows.find(kIncomePay); pay != rows.end()) {
+        const Money withheld = e.podoh.rounded(Money::Step::Rouble, Money::Halves::ToEven);
+        if (pay->second.withheld != withheld)
+            m.add(Check::IncomeRegister, QStringLiteral("ND_DOXN ") + kIncomePay + QStringLiteral(" UD_REAL"),
+                  pay->second.withheld.toString(0), withheld.toString(0));
+    }
     // Pay + sick pay + the exempt kinds = the gross: each income as the one rule derives it.
     checkRow(kIncomePay, storedIncome(monthpay::payIncome(e.pay)));
     const Money sick = monthpay::sickIncome(e.pay);

@@ -69,8 +69,9 @@ struct StoredEsn {
 
 // A month's ND_DOXN row of one income code.
 struct StoredIncome {
-    Money income; // SUMNAC
-    Money tax;    // NALUD: the computed tax, whole roubles
+    Money income;   // SUMNAC
+    Money tax;      // NALUD: the computed tax, whole roubles
+    Money withheld; // UD_REAL: the tax really withheld, whole roubles
 };
 
 // A month's ND_LGOT row.

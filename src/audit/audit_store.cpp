@@ -86,11 +86,11 @@ void readRegisters(TDM& dm, const AuditRequest& r, YearData& d) {
     const fb::Params period{r.year, r.employer, r.firstMonth, r.lastMonth};
     for (const fb::Row& row :
          dm.Temp
-             .fetchAll(QStringLiteral("select idn, mes, kodnac, sumnac, nalud from nd_doxn"
+             .fetchAll(QStringLiteral("select idn, mes, kodnac, sumnac, nalud, ud_real from nd_doxn"
                                       " where god=? and rabotodat=? and mes between ? and ?"),
                        period)
              .rows)
-        d.incomes[keyOf(row)][row[2].toString().trimmed()] = StoredIncome{money(row[3]), money(row[4])};
+        d.incomes[keyOf(row)][row[2].toString().trimmed()] = StoredIncome{money(row[3]), money(row[4]), money(row[5])};
     for (const fb::Row& row :
          dm.Temp
              .fetchAll(QStringLiteral("select idn, mes, vicnp, kol101, kol102, kol106, kol107, kol114, kol115, kol116,"

@@ -98,6 +98,10 @@ const std::vector<Seeded>& seededCases() {
          QStringLiteral("select nalud-100 from nd_doxn where idn=? and god=2012 and mes=4 and rabotodat=1 and "
                         "kodnac=\"ОПЛ\""),
          Seeded::Roubles},
+        {"the tax withheld in the register", {QStringLiteral("update nd_doxn set ud_real=ud_real+7") + kRow +
+                                                  QStringLiteral(" and kodnac=\"ОПЛ\"")},
+         Check::IncomeRegister, QStringLiteral("ND_DOXN ОПЛ UD_REAL"), kMonth,
+         QStringLiteral("select ud_real from nd_doxn") + kRow + QStringLiteral(" and kodnac=\"ОПЛ\""), Seeded::Roubles},
         {"a deduction count", {QStringLiteral("update nd_lgot set kol101=coalesce(kol101,0)+1") + kRow},
          Check::Deductions, QStringLiteral("ND_LGOT.KOL101"), kMonth,
          QStringLiteral("select coalesce(kol101,0) from nd_lgot") + kRow, Seeded::Count},
