@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include "cli/audit_command.h"
 #include "cli/backup_command.h"
 #include "cli/birthdays_command.h"
 #include "cli/cli_args.h"
@@ -63,6 +64,12 @@ const std::vector<Verb>& verbs() {
          {QStringLiteral("--year"), QStringLiteral("--period"), QStringLiteral("--format"), QStringLiteral("--employer"),
           QStringLiteral("--out"), QStringLiteral("--main")},
          false, exportPfrCommand, {QStringLiteral("--whole-year")}},
+        {QStringLiteral("audit"), QStringLiteral("--year Y [--month M] [--employer N] [--main PATH]"),
+         QStringLiteral("check every stored employee-month of a year (or of one month) against its own sources: "
+                        "card and social-tax row, contributions, income and deduction registers, timesheet and "
+                        "output, closed months, rows that belong together; exit 0 clean, 1 findings"),
+         {QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--employer"), QStringLiteral("--main")},
+         false, auditCommand},
         {QStringLiteral("kladr-import"), QStringLiteral("--dir DIR [--kladr PATH]"),
          QStringLiteral("load the address classifier's files KLADR.DBF and STREET.DBF of DIR into the classifier "
                         "database and rebuild its district, town and settlement tables, all or nothing"),

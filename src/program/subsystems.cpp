@@ -2,6 +2,7 @@
 
 #include "admin/backup/backup_menu.h"
 #include "app/page_host.h"
+#include "audit/audit_button.h"
 #include "filing/pfr/pfr_tab.h"
 #include "payroll/card/salary_card_opener.h"
 #include "payroll/payroll_page/payroll_page.h"
@@ -25,5 +26,6 @@ void installSubsystems() {
         attachAgeGroupCommand,
         attachPfrExport,
         attachBackupCommands,
+        attachAuditButton,
     });
 }
