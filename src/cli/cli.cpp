@@ -4,6 +4,7 @@
 #include "cli/cli_args.h"
 #include "cli/demo_command.h"
 #include "cli/kladr_command.h"
+#include "cli/ndfl_command.h"
 #include "cli/pdf_command.h"
 #include "cli/pfr_command.h"
 #include "cli/setup_command.h"
@@ -62,6 +63,14 @@ const std::vector<Verb>& verbs() {
          {QStringLiteral("--year"), QStringLiteral("--period"), QStringLiteral("--format"), QStringLiteral("--employer"),
           QStringLiteral("--out"), QStringLiteral("--main")},
          false, exportPfrCommand, {QStringLiteral("--whole-year")}},
+        {QStringLiteral("export-ndfl"),
+         QStringLiteral("--year Y --employer N [--layout 2005|2006|2012] [--gni CODE] [--out DIR] [--main PATH]"),
+         QStringLiteral("write the income-tax certificates of a year for \"Налогоплательщик ЮЛ\" (pers0001.dbf, "
+                        "DOXN0001.dbf, LGOT0001.dbf, or doc1-doc4.dbf in Export_UL, in the export folder), all or "
+                        "nothing"),
+         {QStringLiteral("--year"), QStringLiteral("--employer"), QStringLiteral("--layout"), QStringLiteral("--gni"),
+          QStringLiteral("--out"), QStringLiteral("--main")},
+         false, exportNdflCommand},
         {QStringLiteral("kladr-import"), QStringLiteral("--dir DIR [--kladr PATH]"),
          QStringLiteral("load the address classifier's files KLADR.DBF and STREET.DBF of DIR into the classifier "
                         "database and rebuild its district, town and settlement tables, all or nothing"),

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/money.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+class TDM;
+
+// What the income-tax reports read, each in one set-based query for the year and employer: the
+// employer's requisites, the persons with income, their income rows, the counts of their standard
+// deductions and the year's deduction values. Reads go through the scratch query; nothing is
+// written.
+namespace ndfl {
+
+struct Employer {
+    QString inn, naimFull, kpp, telefon, okato, dolgBuh, fioBuh;
+};
+std::optional<Employer> readEmployer(TDM& dm, int employer);
+
+struct Person {
+    int idn = 0;
+    QString fam, ima, otch, inn, strNomer, pol;
+    QDate birth;
+    QString adPfr;
+    QString pSeria, pNomer, pKem;
+    QDate pDate;
+};
+
+// The persons of the year's list who have an address and a passport row and income (SUMNAC above
+// zero) of this year and employer, ordered by surname, name, patronymic and IDN.
+QList<Person> readPeople(TDM& dm, int year, int employer);
+
+// One income row of the registers.
+struct IncomeRow {
+    int month = 0;
+    QString kodnac; // "ОПЛ" pay, "БОЛ" sick pay
+    Money sumnac;
+    QString kodvic; // deduction code, trimmed
+    Money sumvic;
+    Money nalud;  // tax computed
+    Money udReal; // tax withheld
+    QDate dateoper;
+};
+using IncomeRows = QHash<int, QList<IncomeRow>>; // by IDN, each in order of month and code
+
+IncomeRows readIncome(TDM& dm, int year, int employer);
+
+// One month's deduction counts of the registers.
+struct DeductionRow {
+    int month = 0;
+    Money vicnp;              // the taxpayer's own deduction (code 103), an amount
+    QMap<int, int> counts;    // by deduction code: 108, 109, 110, 111, 114 … 125
+};
+using DeductionRows = QHash<int, QList<DeductionRow>>; // by IDN, each in order of month
+
+DeductionRows readDeductions(TDM& dm, int year, int employer);
+
+// The year's monthly value of each deduction code (SPR_NALOG.VAL by VID).
+QHash<int, Money> readDeductionValues(TDM& dm, int year);
+
+// The codes of the count columns of ND_LGOT: KOL101 is 108, KOL102 109, KOL106 110, KOL107 111,
+// KOL114 … KOL125 their own codes.
+const QList<std::pair<QString, int>>& countColumns();
+
+} // namespace ndfl
