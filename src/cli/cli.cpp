@@ -71,6 +71,13 @@ const std::vector<Verb>& verbs() {
          {QStringLiteral("--year"), QStringLiteral("--employer"), QStringLiteral("--layout"), QStringLiteral("--gni"),
           QStringLiteral("--out"), QStringLiteral("--main")},
          false, exportNdflCommand},
+        {QStringLiteral("ndfl2"),
+         QStringLiteral("--year Y --employer N [--idn I] [--month M] [--pdf] [--forms DIR] [--main PATH]"),
+         QStringLiteral("save the income certificate 2-НДФЛ of one employee, or of each with income in the year "
+                        "(in the forms folder's 2-НДФЛ), optionally also as PDF"),
+         {QStringLiteral("--year"), QStringLiteral("--employer"), QStringLiteral("--idn"), QStringLiteral("--month"),
+          QStringLiteral("--forms"), QStringLiteral("--main")},
+         false, ndfl2Command, {QStringLiteral("--pdf")}},
         {QStringLiteral("kladr-import"), QStringLiteral("--dir DIR [--kladr PATH]"),
          QStringLiteral("load the address classifier's files KLADR.DBF and STREET.DBF of DIR into the classifier "
                         "database and rebuild its district, town and settlement tables, all or nothing"),

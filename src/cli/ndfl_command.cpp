@@ -5,7 +5,10 @@
 #include "data/TDM.h"
 #include "data/fb/db_error.h"
 #include "filing/export_folder.h"
+#include "filing/ndfl/ndfl_certificate.h"
 #include "filing/ndfl/ndfl_export.h"
+#include "reports/pdf_export.h"
+#include "reports/template_paths.h"
 
 #include <QFileInfo>
 
@@ -52,6 +55,48 @@ int exportNdflCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
         err << "veltron-cli: export-ndfl failed: " << e.message() << "\n";
     } catch (const std::exception& e) {
         err << "veltron-cli: export-ndfl failed: " << e.what() << "\n";
+    }
+    return 2;
+}
+
+int ndfl2Command(const CliArgs& args, QTextStream& out, QTextStream& err) {
+    const QString mainPath = args.text(QStringLiteral("--main"), configuredMainPath());
+    ndfl::CertificateRequest request;
+    request.year = args.number(QStringLiteral("--year"), 2002, 2100, QStringLiteral("ndfl2 needs --year Y"));
+    request.employer = args.number(QStringLiteral("--employer"), 1, 99,
+                                   QStringLiteral("ndfl2 needs --employer N (the employer's number, from 1)"));
+    request.month = args.number(QStringLiteral("--month"), 1, 12, 12, QStringLiteral("ndfl2 needs --month from 1 to 12"));
+    if (args.has(QStringLiteral("--idn")))
+        request.idn = args.number(QStringLiteral("--idn"), 1, 2147483647, QStringLiteral("ndfl2 needs --idn as a number"));
+    request.formsDir = args.text(QStringLiteral("--forms"), configuredFormsDir());
+    if (!mainPath.contains(u':') && !QFileInfo::exists(mainPath)) {
+        err << "veltron-cli: ndfl2: database " << mainPath << " does not exist\n";
+        return 2;
+    }
+    try {
+        TDM dm;
+        dm.openMain(mainPath, dbCredentials());
+        const ReportResult result = ndfl::writeCertificates(dm, request);
+        if (!result.ok()) {
+            err << "veltron-cli: ndfl2: " << result.error << "\n";
+            return 1;
+        }
+        for (const QString& path : result.paths)
+            out << path << "\n";
+        if (!args.has(QStringLiteral("--pdf")))
+            return 0;
+        const PdfConversion pdf = convertToPdf(result.paths);
+        for (const QString& path : pdf.pdfs)
+            out << path << "\n";
+        if (!pdf.ok()) {
+            err << "veltron-cli: ndfl2: " << pdf.error << "\n";
+            return 1;
+        }
+        return 0;
+    } catch (const fb::DbError& e) {
+        err << "veltron-cli: ndfl2 failed: " << e.message() << "\n";
+    } catch (const std::exception& e) {
+        err << "veltron-cli: ndfl2 failed: " << e.what() << "\n";
     }
     return 2;
 }

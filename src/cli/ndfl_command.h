@@ -10,3 +10,10 @@ class CliArgs;
 // folder). Prints the paths, the counts and the texts cut to their fields; exit 0 written, 1
 // refused (the reason on standard error), 2 usage or database error.
 int exportNdflCommand(const CliArgs& args, QTextStream& out, QTextStream& err);
+
+// `veltron-cli ndfl2 --year Y --employer N [--idn I] [--month M] [--pdf] [--forms DIR] [--main PATH]`:
+// the 2-НДФЛ certificate of one employee (--idn) or of every employee with income of the year and
+// employer, saved in the forms folder's "2-НДФЛ" (the file name carries --month, 12 unless given);
+// --pdf also converts each to PDF beside it. Prints the paths; exit 0 saved, 1 refused or the
+// conversion failed, 2 usage or database error.
+int ndfl2Command(const CliArgs& args, QTextStream& out, QTextStream& err);

@@ -5,6 +5,7 @@
 #include "data/fb/db_error.h"
 #include "exports/dbf/file_set.h"
 #include "exports/export_error.h"
+#include "filing/ndfl/ndfl_rules.h"
 #include "filing/ndfl/ndfl_store.h"
 #include "filing/year_list.h"
 
@@ -16,9 +17,6 @@ namespace ndfl {
 namespace {
 
 constexpr auto kCodePage = dbf::CodePage::Cp866;
-const QString kNoInn = QStringLiteral("N"); // the employee has no taxpayer number
-const QString kSickPay = QStringLiteral("БОЛ");
-const QString kPay = QStringLiteral("ОПЛ");
 
 QString fullName(const Person& p) {
     return QStringList{p.fam.trimmed(), p.ima.trimmed(), p.otch.trimmed()}.join(u' ').trimmed();
@@ -47,15 +45,6 @@ QString identifier(const QString& value, int width, const char* field) {
                               .arg(value, QLatin1String(field))
                               .arg(width));
     return value;
-}
-
-// The income code of the certificates: pay and sick pay each their own.
-QString incomeCode(const QString& kodnac) {
-    if (kodnac == kPay)
-        return QStringLiteral("2000");
-    if (kodnac == kSickPay)
-        return QStringLiteral("2300");
-    return {};
 }
 
 class Run {
@@ -166,15 +155,7 @@ private:
     void write2012(const QList<dbf::Writer*>& t, const Employer& employer, const Person& p, int docId,
                    const QList<IncomeRow>& rows, const QList<DeductionRow>& deductions,
                    const QHash<int, Money>& values) {
-        Money income, nalud, udReal;
-        for (const IncomeRow& row : rows) {
-            income += row.sumnac;
-            // Sick pay is income of the certificate, but its tax is not in the tax sums.
-            if (row.kodnac != kSickPay) {
-                nalud += row.nalud;
-                udReal += row.udReal;
-            }
-        }
+        const YearSums sums = yearSums(rows);
         t[0]->append({{QStringLiteral("DOCID"), docId},
                       {QStringLiteral("YEAR"), m_r.year},
                       {QStringLiteral("SN"), docId},
@@ -198,9 +179,9 @@ private:
                       {QStringLiteral("R10"), QStringLiteral("643")},
                       {QStringLiteral("R11"), p.adPfr.trimmed()},
                       {QStringLiteral("R14"), QStringLiteral("13")},
-                      {QStringLiteral("R20"), income.toString(2)},
-                      {QStringLiteral("R22"), nalud.toString(2)},
-                      {QStringLiteral("R23"), udReal.toString(2)},
+                      {QStringLiteral("R20"), sums.income.toString(2)},
+                      {QStringLiteral("R22"), sums.computed.toString(2)},
+                      {QStringLiteral("R23"), sums.withheld.toString(2)},
                       {QStringLiteral("N6"), QStringLiteral("Главный бухгалтер")}});
         for (const IncomeRow& row : rows) {
             ++m_rowId;
@@ -215,21 +196,15 @@ private:
                               {QStringLiteral("SUMVICH"), row.sumvic.toString(2)}});
             countIncome(row);
         }
-        for (int code : childDeductionCodes()) {
-            int count = 0;
-            for (const DeductionRow& d : deductions)
-                count += d.counts.value(code);
-            if (count <= 0)
+        // The children's deductions by code; the taxpayer's own and the old codes have fields of
+        // their own elsewhere.
+        for (const Deduction& d : yearDeductions(deductions, values, m_r.year)) {
+            if (!childDeductionCodes().contains(d.code))
                 continue;
-            const auto value = values.constFind(code);
-            if (value == values.constEnd())
-                throw ExportError(
-                    QStringLiteral("В справочнике вычетов нет кода %1 за %2 год").arg(code).arg(m_r.year));
             t[2]->append({{QStringLiteral("DOCID"), docId},
-                          {QStringLiteral("KODVICH"), QString::number(code)},
-                          {QStringLiteral("SUMVICH"), Money::fromUnits(value->units() * count)
-                                                          .rounded(Money::Step::Rouble, Money::Halves::AwayFromZero)
-                                                          .toString(0)}});
+                          {QStringLiteral("KODVICH"), QString::number(d.code)},
+                          {QStringLiteral("SUMVICH"),
+                           d.amount.rounded(Money::Step::Rouble, Money::Halves::AwayFromZero).toString(0)}});
         }
     }
 
@@ -266,11 +241,6 @@ QString ownTownSetting() {
 
 QString countMessage(int count) {
     return QStringLiteral("Записей для выгрузки - %1").arg(count);
-}
-
-QDate lastDayOfMonth(int year, int month) {
-    const QDate first(year, month, 1);
-    return first.addDays(first.daysInMonth() - 1);
 }
 
 QString address2005(const QString& adPfr, const QString& town) {

@@ -56,9 +56,6 @@ QString ownTownSetting();
 // "Записей для выгрузки - N", what the tab says before the run.
 QString countMessage(int count);
 
-// The last day of a month, February 29 in a leap year.
-QDate lastDayOfMonth(int year, int month);
-
 // The 2005 layout's address: with `town` in it, the fourth comma-separated element is dropped.
 QString address2005(const QString& adPfr, const QString& town);
 

@@ -25,7 +25,7 @@ std::optional<Employer> readEmployer(TDM& dm, int employer) {
                     r[6].toString().trimmed()};
 }
 
-QList<Person> readPeople(TDM& dm, int year, int employer) {
+QList<Person> readPeople(TDM& dm, int year, int employer, const PeopleScope& scope) {
     const YearPersons persons = yearPersons(year, employer);
     const QString condition = persons.condition(QStringLiteral("a"));
     // Only this year's and this employer's income lets a person in: the registers keep every year
@@ -33,13 +33,15 @@ QList<Person> readPeople(TDM& dm, int year, int employer) {
     const fb::Table t = fetch(
         dm,
         QStringLiteral("select a.idn, a.fam, a.ima, a.otch, %1, b.ad_pfr, c.p_seria, c.p_nomer, c.p_kem, %2, "
-                       "a.inn, a.str_nomer, a.pol from %3 a, adresses b, pasp c "
-                       "where a.idn=b.idn and a.idn=c.idn%4 and a.idn in "
-                       "(select idn from nd_doxn where sumnac>0 and god=? and rabotodat=?) "
+                       "a.inn, a.str_nomer, a.pol from %3 a left join adresses b on b.idn=a.idn "
+                       "left join pasp c on c.idn=a.idn where a.idn in "
+                       "(select idn from nd_doxn where sumnac>0 and god=? and rabotodat=?)%4%5%6 "
                        "order by a.fam, a.ima, a.otch, a.idn")
             .arg(dayNumber(QStringLiteral("a.date_roj")), dayNumber(QStringLiteral("c.p_date")), persons.table,
-                 condition.isEmpty() ? QString() : QStringLiteral(" and ") + condition),
-        {year, employer});
+                 condition.isEmpty() ? QString() : QStringLiteral(" and ") + condition,
+                 scope.papersRequired ? QStringLiteral(" and b.idn is not null and c.idn is not null") : QString(),
+                 scope.idn ? QStringLiteral(" and a.idn=?") : QString()),
+        scope.idn ? fb::Params{year, employer, *scope.idn} : fb::Params{year, employer});
     QList<Person> list;
     QSet<int> seen;
     for (const fb::Row& r : t.rows) {
@@ -66,13 +68,13 @@ QList<Person> readPeople(TDM& dm, int year, int employer) {
     return list;
 }
 
-IncomeRows readIncome(TDM& dm, int year, int employer) {
+IncomeRows readIncome(TDM& dm, int year, int employer, std::optional<int> idn) {
     const fb::Table t = fetch(
         dm,
         QStringLiteral("select idn, mes, kodnac, sumnac, kodvic, sumvic, nalud, ud_real, %1 from nd_doxn "
-                       "where god=? and rabotodat=? order by idn, mes, kodnac")
-            .arg(dayNumber(QStringLiteral("dateoper"))),
-        {year, employer});
+                       "where god=? and rabotodat=?%2 order by idn, mes, kodnac")
+            .arg(dayNumber(QStringLiteral("dateoper")), idn ? QStringLiteral(" and idn=?") : QString()),
+        idn ? fb::Params{year, employer, *idn} : fb::Params{year, employer});
     IncomeRows rows;
     for (const fb::Row& r : t.rows) {
         IncomeRow i;
@@ -102,15 +104,15 @@ const QList<std::pair<QString, int>>& countColumns() {
     return columns;
 }
 
-DeductionRows readDeductions(TDM& dm, int year, int employer) {
+DeductionRows readDeductions(TDM& dm, int year, int employer, std::optional<int> idn) {
     QStringList columns;
     for (const auto& [column, code] : countColumns())
         columns << column;
     const fb::Table t = fetch(dm,
-                              QStringLiteral("select idn, mes, vicnp, %1 from nd_lgot where god=? and rabotodat=? "
+                              QStringLiteral("select idn, mes, vicnp, %1 from nd_lgot where god=? and rabotodat=?%2 "
                                              "order by idn, mes")
-                                  .arg(columns.join(QStringLiteral(", "))),
-                              {year, employer});
+                                  .arg(columns.join(QStringLiteral(", ")), idn ? QStringLiteral(" and idn=?") : QString()),
+                              idn ? fb::Params{year, employer, *idn} : fb::Params{year, employer});
     DeductionRows rows;
     for (const fb::Row& r : t.rows) {
         DeductionRow d;

@@ -32,9 +32,16 @@ struct Person {
     QDate pDate;
 };
 
-// The persons of the year's list who have an address and a passport row and income (SUMNAC above
-// zero) of this year and employer, ordered by surname, name, patronymic and IDN.
-QList<Person> readPeople(TDM& dm, int year, int employer);
+// Which persons with income are read: the export's (only those with an address and a passport
+// row) or the forms' (with or without them, their cells then empty); all, or one.
+struct PeopleScope {
+    bool papersRequired = true;
+    std::optional<int> idn;
+};
+
+// The persons of the year's list with income (SUMNAC above zero) of this year and employer,
+// ordered by surname, name, patronymic and IDN.
+QList<Person> readPeople(TDM& dm, int year, int employer, const PeopleScope& scope = {});
 
 // One income row of the registers.
 struct IncomeRow {
@@ -49,7 +56,8 @@ struct IncomeRow {
 };
 using IncomeRows = QHash<int, QList<IncomeRow>>; // by IDN, each in order of month and code
 
-IncomeRows readIncome(TDM& dm, int year, int employer);
+// Of every employee, or of the one `idn` names.
+IncomeRows readIncome(TDM& dm, int year, int employer, std::optional<int> idn = {});
 
 // One month's deduction counts of the registers.
 struct DeductionRow {
@@ -59,7 +67,7 @@ struct DeductionRow {
 };
 using DeductionRows = QHash<int, QList<DeductionRow>>; // by IDN, each in order of month
 
-DeductionRows readDeductions(TDM& dm, int year, int employer);
+DeductionRows readDeductions(TDM& dm, int year, int employer, std::optional<int> idn = {});
 
 // The year's monthly value of each deduction code (SPR_NALOG.VAL by VID).
 QHash<int, Money> readDeductionValues(TDM& dm, int year);
