@@ -1,6 +1,7 @@
 #include "program/subsystems.h"
 
 #include "app/page_host.h"
+#include "filing/ndfl/ndfl_tab.h"
 #include "filing/pfr/pfr_tab.h"
 #include "payroll/card/salary_card_opener.h"
 #include "payroll/payroll_page/payroll_page.h"
@@ -23,5 +24,6 @@ void installSubsystems() {
         attachSalaryCardOpener,
         attachAgeGroupCommand,
         attachPfrExport,
+        attachNdflReports,
     });
 }

@@ -64,6 +64,8 @@ public:
         }
         if (people.isEmpty())
             return failed(QStringLiteral("Нет записей для экспорта!"));
+        if (m_r.announce)
+            m_r.announce(int(people.size()));
         const IncomeRows income = readIncome(m_dm, m_r.year, m_r.employer);
         const DeductionRows deductions = readDeductions(m_dm, m_r.year, m_r.employer);
         const QHash<int, Money> values =

@@ -32,6 +32,7 @@ struct NdflExportRequest {
     // The 2005 layout drops the district from the addresses of this settlement (the employer's own).
     QString ownTown;
     QDate today = QDate::currentDate(); // N1
+    std::function<void(int)> announce;      // the number of employees, before anything is written
     std::function<void(int, int)> progress; // (position from 1, number of employees)
 };
 

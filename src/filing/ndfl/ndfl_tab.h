@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class PageHost;
+class QLineEdit;
+
+// The income-tax reports on the main window: the tab "Отчет в ГНИ" gets the receiving tax
+// office's code and the button that exports to "Налогоплательщик ЮЛ" into the export folder of
+// the settings; the window "2-НДФЛ" (the payroll page's button opens it for the current
+// employee) saves his certificate in the forms folder and opens it.
+void attachNdflReports(PageHost& host);
+
+// The window name the payroll page opens.
+inline constexpr const char* kCertificateWindow = "2-НДФЛ";
+
+class NdflTab : public QObject {
+    Q_OBJECT
+public:
+    NdflTab(PageHost& host, QWidget* page);
+
+    // The button "Экспорт в \"Налогоплательщик ЮЛ\"".
+    void Button2Click();
+
+private:
+    PageHost& m_host;
+    QPointer<QWidget> m_page;
+    QLineEdit* m_inspection = nullptr;
+};
+
+// The certificate of one employee for the session's year, month and employer, with its outcome
+// shown through Dialogs; the saved form is opened. Returns the saved path, empty when none.
+QString printCertificate(PageHost& host, int idn);
