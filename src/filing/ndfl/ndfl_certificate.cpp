@@ -96,7 +96,7 @@ ReportResult write(TDM& dm, const CertificateRequest& r) {
     if (people.isEmpty())
         return ReportResult::failed(QStringLiteral("Нет доходов за %1 год.").arg(r.year));
     const IncomeRows income = readIncome(dm, r.year, r.employer, r.idn);
-    const DeductionRows deductions = readDeductions(dm, r.year, r.employer, r.idn);
+    const DeductionRows deductions = readDeductions(dm, r.year, r.employer, r.idn, true);
     const QHash<int, Money> values = readDeductionValues(dm, r.year);
     const QString templatePath = findTemplate(r.formsDir, kCertificateTemplate);
     const QDir target(QDir(r.formsDir).filePath(kCertificateFolder));

@@ -67,7 +67,8 @@ public:
         if (m_r.announce)
             m_r.announce(int(people.size()));
         const IncomeRows income = readIncome(m_dm, m_r.year, m_r.employer);
-        const DeductionRows deductions = readDeductions(m_dm, m_r.year, m_r.employer);
+        const DeductionRows deductions =
+            readDeductions(m_dm, m_r.year, m_r.employer, std::nullopt, m_r.layout == Layout::Y2012);
         const QHash<int, Money> values =
             m_r.layout == Layout::Y2012 ? readDeductionValues(m_dm, m_r.year) : QHash<int, Money>();
 
@@ -148,10 +149,10 @@ private:
             t[2]->append({{QStringLiteral("TABNOM"), p.idn},
                           {QStringLiteral("MES"), d.month},
                           {QStringLiteral("VICNP"), d.vicnp},
-                          {QStringLiteral("KOL108"), d.counts.value(108)},
-                          {QStringLiteral("KOL109"), d.counts.value(109)},
-                          {QStringLiteral("KOL110"), d.counts.value(110)},
-                          {QStringLiteral("KOL111"), d.counts.value(111)}});
+                          {QStringLiteral("KOL108"), d.count(108)},
+                          {QStringLiteral("KOL109"), d.count(109)},
+                          {QStringLiteral("KOL110"), d.count(110)},
+                          {QStringLiteral("KOL111"), d.count(111)}});
     }
 
     void write2012(const QList<dbf::Writer*>& t, const Employer& employer, const Person& p, int docId,

@@ -34,7 +34,7 @@ QList<Deduction> yearDeductions(const QList<DeductionRow>& months, const QHash<i
     for (const auto& [column, code] : countColumns()) {
         int count = 0;
         for (const DeductionRow& d : months)
-            count += d.counts.value(code);
+            count += d.count(code);
         if (count <= 0)
             continue;
         const auto value = values.constFind(code);

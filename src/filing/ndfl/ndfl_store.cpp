@@ -104,22 +104,32 @@ const QList<std::pair<QString, int>>& countColumns() {
     return columns;
 }
 
-DeductionRows readDeductions(TDM& dm, int year, int employer, std::optional<int> idn) {
+int DeductionRow::count(int code) const {
+    for (int i = 0; i < kCountColumns; ++i)
+        if (countColumns()[i].second == code)
+            return counts[size_t(i)];
+    return 0;
+}
+
+DeductionRows readDeductions(TDM& dm, int year, int employer, std::optional<int> idn, bool byYear) {
     QStringList columns;
     for (const auto& [column, code] : countColumns())
-        columns << column;
-    const fb::Table t = fetch(dm,
-                              QStringLiteral("select idn, mes, vicnp, %1 from nd_lgot where god=? and rabotodat=?%2 "
-                                             "order by idn, mes")
-                                  .arg(columns.join(QStringLiteral(", ")), idn ? QStringLiteral(" and idn=?") : QString()),
-                              idn ? fb::Params{year, employer, *idn} : fb::Params{year, employer});
+        columns << (byYear ? QStringLiteral("sum(%1)").arg(column) : column);
+    const fb::Table t = fetch(
+        dm,
+        QStringLiteral("select idn, %1, %2, %3 from nd_lgot where god=? and rabotodat=?%4 %5")
+            .arg(byYear ? QStringLiteral("0") : QStringLiteral("mes"),
+                 byYear ? QStringLiteral("sum(vicnp)") : QStringLiteral("vicnp"), columns.join(QStringLiteral(", ")),
+                 idn ? QStringLiteral(" and idn=?") : QString(),
+                 byYear ? QStringLiteral("group by idn order by idn") : QStringLiteral("order by idn, mes")),
+        idn ? fb::Params{year, employer, *idn} : fb::Params{year, employer});
     DeductionRows rows;
     for (const fb::Row& r : t.rows) {
         DeductionRow d;
         d.month = int(r[1].toInt());
         d.vicnp = money(r[2]);
-        for (int i = 0; i < countColumns().size(); ++i)
-            d.counts[countColumns()[i].second] = int(r[size_t(3 + i)].toInt());
+        for (int i = 0; i < kCountColumns; ++i)
+            d.counts[size_t(i)] = int(r[size_t(3 + i)].toInt());
         rows[int(r[0].toInt())].append(d);
     }
     return rows;

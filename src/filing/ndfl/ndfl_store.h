@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 class TDM;
@@ -59,15 +60,20 @@ using IncomeRows = QHash<int, QList<IncomeRow>>; // by IDN, each in order of mon
 // Of every employee, or of the one `idn` names.
 IncomeRows readIncome(TDM& dm, int year, int employer, std::optional<int> idn = {});
 
-// One month's deduction counts of the registers.
+// The number of count columns of ND_LGOT (countColumns()).
+inline constexpr int kCountColumns = 16;
+
+// One month's deduction counts of the registers (or the year's, summed).
 struct DeductionRow {
-    int month = 0;
-    Money vicnp;              // the taxpayer's own deduction (code 103), an amount
-    QMap<int, int> counts;    // by deduction code: 108, 109, 110, 111, 114 … 125
+    int month = 0;                            // 0 for the year's sums
+    Money vicnp;                              // the taxpayer's own deduction (code 103), an amount
+    std::array<int, kCountColumns> counts{}; // in the order of countColumns()
+    int count(int code) const;               // of a deduction code; 0 for one without a column
 };
 using DeductionRows = QHash<int, QList<DeductionRow>>; // by IDN, each in order of month
 
-DeductionRows readDeductions(TDM& dm, int year, int employer, std::optional<int> idn = {});
+// By month, or (byYear) one row of the year's sums per employee.
+DeductionRows readDeductions(TDM& dm, int year, int employer, std::optional<int> idn = {}, bool byYear = false);
 
 // The year's monthly value of each deduction code (SPR_NALOG.VAL by VID).
 QHash<int, Money> readDeductionValues(TDM& dm, int year);
