@@ -35,12 +35,14 @@ protected:
         formsDir = db.home().file(QStringLiteral("forms/"));
         QDir().mkpath(formsDir + kTemplatesFolder);
         const QString shipped = shippedTemplatesDir();
-        EXPECT_TRUE(QFile::copy(QDir(shipped).filePath(kTemplatesFolder + u'/' + ndfl::kCertificateTemplate),
-                                QDir(formsDir + kTemplatesFolder).filePath(ndfl::kCertificateTemplate)));
+        for (const QString& name : {ndfl::kCertificateTemplate, ndfl::kTaxCardTemplate})
+            EXPECT_TRUE(QFile::copy(QDir(shipped).filePath(kTemplatesFolder + u'/' + name),
+                                    QDir(formsDir + kTemplatesFolder).filePath(name)));
     }
 
-    ReportResult write(std::optional<int> idn) {
+    ReportResult write(std::optional<int> idn, ndfl::PersonForm form = ndfl::PersonForm::Certificate2) {
         ndfl::CertificateRequest r;
+        r.form = form;
         r.year = 2012;
         r.month = 5;
         r.employer = 1;
@@ -50,17 +52,19 @@ protected:
         return ndfl::writeCertificates(db.dm(), r);
     }
 
-    // Every named cell of the saved certificate.
+    // Every named cell of the saved form, on whichever sheet.
     static QMap<QString, Named> cells(const QString& path) {
         const odsread::Document doc = odsread::read(path);
-        const odsread::Sheet& sheet = doc.sheets.at(0);
-        static const QRegularExpression address(QStringLiteral("\\.\\$([A-Z])\\$(\\d+)$"));
+        static const QRegularExpression address(QStringLiteral("^\\$?([^.]+)\\.\\$([A-Z])\\$(\\d+)$"));
         QMap<QString, Named> named;
         for (auto it = doc.names.begin(); it != doc.names.end(); ++it) {
             const auto m = address.match(it.value());
             EXPECT_TRUE(m.hasMatch()) << it.value().toStdString();
-            const odsread::Cell* c = sheet.at(m.captured(1)[0].unicode() - u'A', m.captured(2).toInt() - 1);
-            named[it.key()] = c ? Named{c->text, c->value.toDouble()} : Named{};
+            const odsread::Sheet& sheet = doc.sheet(m.captured(1));
+            const odsread::Cell* c = sheet.at(m.captured(2)[0].unicode() - u'A', m.captured(3).toInt() - 1);
+            // A date written as a value shows its text only once an office program lays it out.
+            named[it.key()] = c ? Named{c->text.isEmpty() ? c->dateValue.left(10) : c->text, c->value.toDouble()}
+                                : Named{};
         }
         return named;
     }
@@ -166,6 +170,38 @@ TEST_F(NdflCertificate, EveryEmployeeWithIncomeGetsOneEvenWithoutPapers) {
     const QMap<QString, Named> dmitriev = cells(result.paths[2]);
     EXPECT_EQ(dmitriev[QStringLiteral("pasp")].text, QString());
     EXPECT_DOUBLE_EQ(dmitriev[QStringLiteral("sd_6")].number, 15000);
+}
+
+TEST_F(NdflCertificate, TheTaxCardHoldsThePersonAndTheMonthsByCode) {
+    const ReportResult result = write(1, ndfl::PersonForm::TaxCard1);
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    const QString path = formsDir + QStringLiteral("1-НДФЛ/Алексеева Анна Ивановна_2012_5.ods");
+    ASSERT_EQ(result.paths, QStringList{path});
+    EXPECT_EQ(ndfl::certificateSavedMessage(path, ndfl::PersonForm::TaxCard1),
+              QStringLiteral("Документ \"1-НДФЛ\" сохранён в \n") + path);
+    QMap<QString, Named> c = cells(path);
+    const std::pair<const char*, const char*> texts[] = {
+        {"god", "2012"},           {"INN_KPP", "3702000001/ 370201001"}, {"org_Glavbuh_fio", "Петрова М.С."},
+        {"inn", "370200112233"},   {"PFR", "012-345-678 01"},           {"fio", "Алексеева Анна Ивановна"},
+        {"date_roj", "1970-03-06"}, {"Pasp_vid", "ПАСПОРТ"},            {"Pasp_ser", "24 05 123451"},
+        {"adr_index", "153000"},   {"adr_obl", "37"},                   {"adr_kv", "12"},
+    };
+    for (const auto& [name, text] : texts)
+        EXPECT_EQ(c[QString::fromUtf8(name)].text, QString::fromUtf8(text)) << name;
+    EXPECT_DOUBLE_EQ(c[QStringLiteral("doh1_2")].number, 31000.50);
+    EXPECT_DOUBLE_EQ(c[QStringLiteral("doh2_2")].number, 5000.25);
+    EXPECT_DOUBLE_EQ(c[QStringLiteral("nal_2")].number, 4000);
+    EXPECT_EQ(c[QStringLiteral("doh1_4")].text, QString());
+    // The months add up to the registers, and the card's sums to what the certificate says.
+    double months = 0;
+    for (int m = 1; m <= 12; ++m)
+        months += c[QStringLiteral("doh1_%1").arg(m)].number + c[QStringLiteral("doh2_%1").arg(m)].number;
+    EXPECT_NEAR(months, ndflfix::kIncomeOf1, 0.001);
+    EXPECT_NEAR(c[QStringLiteral("doh1_itog")].number + c[QStringLiteral("doh2_itog")].number, ndflfix::kIncomeOf1,
+                0.001);
+    const ReportResult certificate = write(1);
+    ASSERT_TRUE(certificate.ok());
+    EXPECT_DOUBLE_EQ(c[QStringLiteral("nal_itog")].number, cells(certificate.paths[0])[QStringLiteral("nal_ud")].number);
 }
 
 TEST_F(NdflCertificate, WithoutTheTemplateNothingIsSaved) {

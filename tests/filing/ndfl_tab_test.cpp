@@ -1,6 +1,7 @@
 // The income-tax reports on the main window: the tab "Отчет в ГНИ" exporting what the batch
 // command exports, byte for byte, after saying how many records go; a bad inspection code refused;
-// and the payroll page's button "2-НДФЛ" saving the current employee's certificate.
+// and the payroll page's button "2-НДФЛ" and F9 of the tab "Форма 1-НДФЛ" saving the current
+// employee's certificate and tax card.
 #include "app/open_saved_form.h"
 #include "core/registry.h"
 #include "core/session.h"
@@ -13,7 +14,10 @@
 #include "support/dbf_reader.h"
 #include "support/main_window_env.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QFileInfo>
+#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -71,8 +75,9 @@ TEST(NdflTab, ThePayrollButtonSavesTheCurrentEmployeesCertificate) {
     ndflfix::addYear2012(env.dm());
     const QString formsDir = env.home().file(QStringLiteral("forms/"));
     QDir().mkpath(formsDir + kTemplatesFolder);
-    ASSERT_TRUE(QFile::copy(QDir(shippedTemplatesDir()).filePath(kTemplatesFolder + u'/' + ndfl::kCertificateTemplate),
-                            QDir(formsDir + kTemplatesFolder).filePath(ndfl::kCertificateTemplate)));
+    for (const QString& name : {ndfl::kCertificateTemplate, ndfl::kTaxCardTemplate})
+        ASSERT_TRUE(QFile::copy(QDir(shippedTemplatesDir()).filePath(kTemplatesFolder + u'/' + name),
+                                QDir(formsDir + kTemplatesFolder).filePath(name)));
     session().FormsDir = formsDir;
     env.window().RefreshPersonal();
     QStringList opened;
@@ -92,6 +97,21 @@ TEST(NdflTab, ThePayrollButtonSavesTheCurrentEmployeesCertificate) {
     EXPECT_TRUE(QFile::exists(opened[0]));
     EXPECT_TRUE(opened[0].startsWith(formsDir + QStringLiteral("2-НДФЛ/")));
     EXPECT_EQ(env.dialogs().messages, QStringList{ndfl::certificateSavedMessage(opened[0])});
+
+    // F9 in the grid of "Форма 1-НДФЛ": the same employee's tax card.
+    auto* grid = env.window().findChild<QWidget*>(QStringLiteral("Tab_NDFL"))->findChild<QAbstractItemView*>(
+        QStringLiteral("DBGrid12"));
+    ASSERT_NE(grid, nullptr);
+    env.dialogs().questions.clear();
+    env.dialogs().messages.clear();
+    env.dialogs().confirmAnswers = {true};
+    QTest::keyClick(grid, Qt::Key_F9);
+    EXPECT_EQ(env.dialogs().questions, QStringList{QStringLiteral("Распечатать Форму 1-НДФЛ?")});
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(QFileInfo(opened[1]).fileName(), QFileInfo(opened[0]).fileName());
+    EXPECT_TRUE(opened[1].startsWith(formsDir + QStringLiteral("1-НДФЛ/")));
+    EXPECT_EQ(env.dialogs().messages,
+              QStringList{ndfl::certificateSavedMessage(opened[1], ndfl::PersonForm::TaxCard1)});
     setSavedFormOpener(previous);
 }
 

@@ -10,6 +10,8 @@
 
 #include <QDir>
 
+#include <array>
+
 namespace ndfl {
 
 namespace {
@@ -84,7 +86,67 @@ void fill(ods::Document& doc, const CertificateRequest& r, const Employer& emplo
     f.number(QStringLiteral("nal_ud"), sums.withheld);
 }
 
+QString fullName(const Person& p) {
+    return QStringList{p.fam.trimmed(), p.ima.trimmed(), p.otch.trimmed()}.join(u' ').simplified();
+}
+
+// The tax card: the employer and the person on the first sheet, the months on the second.
+void fillTaxCard(ods::Document& doc, const CertificateRequest& r, const Employer& employer, const Person& p,
+                 const QList<IncomeRow>& rows) {
+    Filler f(doc);
+    f.text(QStringLiteral("god"), QString::number(r.year));
+    f.text(QStringLiteral("nomer"), QStringLiteral("1"));
+    f.text(QStringLiteral("INN_KPP"), employer.inn + QStringLiteral("/ ") + employer.kpp);
+    f.text(QStringLiteral("org_naim"), employer.naimFull);
+    f.text(QStringLiteral("org_Glavbuh_dolg"), employer.dolgBuh);
+    f.text(QStringLiteral("org_Glavbuh_fio"), signerName(employer.fioBuh));
+    if (p.inn != kNoInn)
+        f.text(QStringLiteral("inn"), p.inn);
+    f.text(QStringLiteral("PFR"), p.strNomer);
+    f.text(QStringLiteral("fio"), fullName(p));
+    if (p.birth.isValid())
+        doc.cellByName(QStringLiteral("date_roj")).setDate(p.birth);
+    f.text(QStringLiteral("Pasp_vid"), QStringLiteral("ПАСПОРТ"));
+    f.text(QStringLiteral("Pasp_ser"), (p.pSeria + u' ' + p.pNomer).trimmed());
+    const QStringList a = addressElements(p.adPfr);
+    const char* const cells[] = {"adr_index", nullptr,  "adr_raion", "adr_gorod", "adr_nasp",
+                                 "adr_ul",    "adr_dom", "adr_korp",  "adr_kv"};
+    for (int i = 0; i < 9; ++i)
+        if (cells[i])
+            f.text(QString::fromLatin1(cells[i]), a[i]);
+    f.text(QStringLiteral("adr_obl"), regionCode(a[1]));
+
+    // Pay and sick pay of each month in their own columns; the tax withheld without sick pay's.
+    std::array<Money, 13> pay{}, sick{}, tax{};
+    for (const IncomeRow& row : rows) {
+        if (row.month < 1 || row.month > 12)
+            continue;
+        if (row.kodnac == kSickPayCode) {
+            sick[size_t(row.month)] += row.sumnac;
+        } else {
+            pay[size_t(row.month)] += row.sumnac;
+            tax[size_t(row.month)] += row.udReal;
+        }
+    }
+    Money payTotal, sickTotal, taxTotal;
+    for (int m = 1; m <= 12; ++m) {
+        if (pay[size_t(m)] != Money() || tax[size_t(m)] != Money()) {
+            f.number(QStringLiteral("doh1_%1").arg(m), pay[size_t(m)]);
+            f.number(QStringLiteral("nal_%1").arg(m), tax[size_t(m)]);
+        }
+        if (sick[size_t(m)] != Money())
+            f.number(QStringLiteral("doh2_%1").arg(m), sick[size_t(m)]);
+        payTotal += pay[size_t(m)];
+        sickTotal += sick[size_t(m)];
+        taxTotal += tax[size_t(m)];
+    }
+    f.number(QStringLiteral("doh1_itog"), payTotal);
+    f.number(QStringLiteral("doh2_itog"), sickTotal);
+    f.number(QStringLiteral("nal_itog"), taxTotal);
+}
+
 ReportResult write(TDM& dm, const CertificateRequest& r) {
+    const bool card = r.form == PersonForm::TaxCard1;
     const std::optional<Employer> employer = readEmployer(dm, r.employer);
     if (!employer)
         return ReportResult::failed(QStringLiteral("Работодатель %1 не найден.").arg(r.employer));
@@ -98,8 +160,8 @@ ReportResult write(TDM& dm, const CertificateRequest& r) {
     const IncomeRows income = readIncome(dm, r.year, r.employer, r.idn);
     const DeductionRows deductions = readDeductions(dm, r.year, r.employer, r.idn, true);
     const QHash<int, Money> values = readDeductionValues(dm, r.year);
-    const QString templatePath = findTemplate(r.formsDir, kCertificateTemplate);
-    const QDir target(QDir(r.formsDir).filePath(kCertificateFolder));
+    const QString templatePath = findTemplate(r.formsDir, card ? kTaxCardTemplate : kCertificateTemplate);
+    const QDir target(QDir(r.formsDir).filePath(card ? kTaxCardFolder : kCertificateFolder));
 
     ReportResult result;
     for (const Person& p : people) {
@@ -107,11 +169,13 @@ ReportResult write(TDM& dm, const CertificateRequest& r) {
         if (!doc)
             return ReportResult::failed(kOfficeFailed);
         try {
-            fill(*doc, r, *employer, p, income.value(p.idn), yearDeductions(deductions.value(p.idn), values, r.year));
+            if (card)
+                fillTaxCard(*doc, r, *employer, p, income.value(p.idn));
+            else
+                fill(*doc, r, *employer, p, income.value(p.idn),
+                     yearDeductions(deductions.value(p.idn), values, r.year));
         } catch (const ExportError& e) {
-            return ReportResult::failed(
-                QStringList{p.fam.trimmed(), p.ima.trimmed(), p.otch.trimmed()}.join(u' ') + QStringLiteral(": ") +
-                e.message());
+            return ReportResult::failed(fullName(p) + QStringLiteral(": ") + e.message());
         }
         const QString fio = doc->cellByName(QStringLiteral("fio")).text();
         result.paths.append(doc->saveAs(
@@ -134,8 +198,10 @@ ReportResult writeCertificates(TDM& dm, const CertificateRequest& request) {
     }
 }
 
-QString certificateSavedMessage(const QString& path) {
-    return QStringLiteral("Документ \"2-НДФЛ\" сохранён в ") + u'\n' + path;
+QString certificateSavedMessage(const QString& path, PersonForm form) {
+    return QStringLiteral("Документ \"%1\" сохранён в ")
+               .arg(form == PersonForm::TaxCard1 ? kTaxCardFolder : kCertificateFolder) +
+           u'\n' + path;
 }
 
 } // namespace ndfl

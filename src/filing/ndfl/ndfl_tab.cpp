@@ -1,6 +1,7 @@
 #include "filing/ndfl/ndfl_tab.h"
 
 #include "app/TF_PB.h"
+#include "app/browse_query.h"
 #include "app/open_saved_form.h"
 #include "app/page_host.h"
 #include "core/dialogs.h"
@@ -11,6 +12,7 @@
 
 #include <QAbstractItemView>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -22,12 +24,17 @@
 namespace {
 
 const QString kPage = QStringLiteral("Отчет в ГНИ");
+const QString kCardPage = QStringLiteral("Форма 1-НДФЛ");
 const QString kDefaultInspection = QStringLiteral("3711");
 
 } // namespace
 
 void attachNdflReports(PageHost& host) {
     host.registerWindow(QString::fromUtf8(kCertificateWindow), [&host](int idn) { printCertificate(host, idn); });
+    if (QWidget* cards = host.page(kCardPage))
+        if (auto* grid = cards->findChild<QAbstractItemView*>(QStringLiteral("DBGrid12")))
+            if (!grid->findChild<NdflCardKeys*>(QString(), Qt::FindDirectChildrenOnly))
+                new NdflCardKeys(host, grid);
     QWidget* page = host.page(kPage);
     if (!page || page->findChild<NdflTab*>(QString(), Qt::FindDirectChildrenOnly))
         return;
@@ -95,12 +102,27 @@ void NdflTab::Button2Click() {
             grid->setFocus();
 }
 
-QString printCertificate(PageHost& host, int idn) {
+NdflCardKeys::NdflCardKeys(PageHost& host, QWidget* grid) : QObject(grid), m_host(host) {
+    grid->installEventFilter(this);
+}
+
+bool NdflCardKeys::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F9)
+        return QObject::eventFilter(watched, event);
+    BrowseQuery& personal = m_host.Personal();
+    const int idn = personal.isOpen() && personal.rowCount() > 0 ? int(personal.field(QStringLiteral("IDN")).toInt()) : 0;
+    if (Dialogs::current().confirm(QStringLiteral("Распечатать Форму 1-НДФЛ?")))
+        printCertificate(m_host, idn, ndfl::PersonForm::TaxCard1);
+    return true;
+}
+
+QString printCertificate(PageHost& host, int idn, ndfl::PersonForm form) {
     TDM* dm = host.dm();
     const Session& s = session();
     if (!dm || s.CurrOrg <= 0 || idn <= 0)
         return {};
     ndfl::CertificateRequest r;
+    r.form = form;
     r.year = s.year();
     r.month = s.CurrMonth;
     r.employer = s.CurrOrg;
@@ -111,7 +133,7 @@ QString printCertificate(PageHost& host, int idn) {
         Dialogs::current().message(result.error);
         return {};
     }
-    Dialogs::current().message(ndfl::certificateSavedMessage(result.paths.first()));
+    Dialogs::current().message(ndfl::certificateSavedMessage(result.paths.first(), form));
     openSavedForm(result.paths.first());
     return result.paths.first();
 }

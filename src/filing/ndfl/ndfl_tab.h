@@ -1,5 +1,7 @@
 #pragma once
 
+#include "filing/ndfl/ndfl_certificate.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -9,7 +11,8 @@ class QLineEdit;
 // The income-tax reports on the main window: the tab "Отчет в ГНИ" gets the receiving tax
 // office's code and the button that exports to "Налогоплательщик ЮЛ" into the export folder of
 // the settings; the window "2-НДФЛ" (the payroll page's button opens it for the current
-// employee) saves his certificate in the forms folder and opens it.
+// employee) saves his certificate in the forms folder and opens it; F9 in the grid of the tab
+// "Форма 1-НДФЛ" asks "Распечатать Форму 1-НДФЛ?" and does the same with the tax card 1-НДФЛ.
 void attachNdflReports(PageHost& host);
 
 // The window name the payroll page opens.
@@ -29,6 +32,19 @@ private:
     QLineEdit* m_inspection = nullptr;
 };
 
-// The certificate of one employee for the session's year, month and employer, with its outcome
-// shown through Dialogs; the saved form is opened. Returns the saved path, empty when none.
-QString printCertificate(PageHost& host, int idn);
+// F9 of the grid DBGrid12 on the tab "Форма 1-НДФЛ".
+class NdflCardKeys : public QObject {
+    Q_OBJECT
+public:
+    NdflCardKeys(PageHost& host, QWidget* grid);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    PageHost& m_host;
+};
+
+// The form of one employee for the session's year, month and employer, with its outcome shown
+// through Dialogs; the saved form is opened. Returns the saved path, empty when none.
+QString printCertificate(PageHost& host, int idn, ndfl::PersonForm form = ndfl::PersonForm::Certificate2);
