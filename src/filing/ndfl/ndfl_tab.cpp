@@ -9,6 +9,7 @@
 #include "filing/export_folder.h"
 #include "filing/ndfl/ndfl_certificate.h"
 #include "filing/ndfl/ndfl_export.h"
+#include "filing/ndfl/ndfl_register2003.h"
 
 #include <QAbstractItemView>
 #include <QHBoxLayout>
@@ -30,6 +31,7 @@ const QString kDefaultInspection = QStringLiteral("3711");
 } // namespace
 
 void attachNdflReports(PageHost& host) {
+    ndfl::attachRegister2003(host);
     host.registerWindow(QString::fromUtf8(kCertificateWindow), [&host](int idn) { printCertificate(host, idn); });
     if (QWidget* cards = host.page(kCardPage))
         if (auto* grid = cards->findChild<QAbstractItemView*>(QStringLiteral("DBGrid12")))
