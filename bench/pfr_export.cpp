@@ -7,11 +7,10 @@
 
 #include "bench_database.h"
 #include "bench_options.h"
+#include "dbf_tables.h"
 
 #include "data/fb/request_count.h"
 #include "data/year_view.h"
-#include "exports/dbf/file_set.h"
-#include "exports/dbf/reader.h"
 #include "filing/pfr/pfr_export.h"
 #include "filing/pfr/pfr_layouts.h"
 #include "filing/pfr/pfr_store.h"
@@ -68,54 +67,6 @@ void fill(TDM& dm, int employees) {
                 {i, kYear, QDate(kYear, 4, 1), QDate(kYear, 6, 30), QStringLiteral("РКС")});
         }
     });
-}
-
-struct Table {
-    QString name;
-    QList<dbf::Field> fields;
-    QList<dbf::Record> records;
-};
-
-// The records of a written table as values of their fields' kinds, for the bare loop to write
-// again.
-Table recordsOf(const QString& path, const QString& name, pfr::Format format) {
-    Table t{name, pfr::fieldsOf(format, name), {}};
-    dbf::Reader reader = dbf::Reader::open(path, dbf::CodePage::Cp1251);
-    while (reader.next()) {
-        dbf::Record record;
-        for (int i = 0; i < reader.fields().size(); ++i) {
-            const dbf::Field& f = reader.fields()[i];
-            const QString text = reader.text(i).trimmed();
-            if (text.isEmpty())
-                continue;
-            if (f.type == dbf::FieldType::Date)
-                record.append({f.name, QDate::fromString(text, QStringLiteral("yyyyMMdd"))});
-            else if (f.type == dbf::FieldType::Numeric && f.decimals > 0)
-                record.append({f.name, Money::fromText(text)});
-            else if (f.type == dbf::FieldType::Numeric)
-                record.append({f.name, text.toLongLong()});
-            else
-                record.append({f.name, reader.text(i)});
-        }
-        t.records.append(record);
-    }
-    return t;
-}
-
-void bareLoop(const QString& dir, const QList<Table>& tables) {
-    dbf::FileSet set;
-    for (const Table& t : tables) {
-        dbf::Writer& w =
-            set.add(dbf::Writer::create(QDir(dir).filePath(t.name), t.fields, dbf::CodePage::Cp1251));
-        for (const dbf::Record& r : t.records)
-            w.append(r);
-    }
-    set.commit();
-}
-
-QByteArray bytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -183,19 +134,21 @@ int main(int argc, char** argv) {
         engineWithView = std::min(engineWithView, timer.nsecsElapsed() / 1e9);
     }
 
-    QList<Table> tables;
+    QList<benchdbf::Table> tables;
     for (const QString& name : pfr::filesOf(request.format))
-        tables.append(recordsOf(QDir(request.exportDir).filePath(name), name, request.format));
-    bareLoop(bareDir, tables); // warm
+        tables.append(benchdbf::recordsOf(request.exportDir, name, pfr::fieldsOf(request.format, name),
+                                          dbf::CodePage::Cp1251));
+    benchdbf::bareLoop(bareDir, tables, dbf::CodePage::Cp1251); // warm
     double bare = 1e9;
     for (int i = 0; i < kRuns; ++i) {
         timer.restart();
-        bareLoop(bareDir, tables);
+        benchdbf::bareLoop(bareDir, tables, dbf::CodePage::Cp1251);
         bare = std::min(bare, timer.nsecsElapsed() / 1e9);
     }
 
-    for (const Table& t : tables) {
-        if (bytes(QDir(request.exportDir).filePath(t.name)) != bytes(QDir(bareDir).filePath(t.name))) {
+    for (const benchdbf::Table& t : tables) {
+        if (benchdbf::bytes(QDir(request.exportDir).filePath(t.name)) !=
+            benchdbf::bytes(QDir(bareDir).filePath(t.name))) {
             std::fprintf(stderr, "the engine and the bare loop wrote different tables: %s\n",
                          qPrintable(t.name));
             return 1;

@@ -6,6 +6,7 @@
 #include "cli/cli_args.h"
 #include "cli/demo_command.h"
 #include "cli/kladr_command.h"
+#include "cli/ndfl_command.h"
 #include "cli/pdf_command.h"
 #include "cli/pfr_command.h"
 #include "cli/setup_command.h"
@@ -70,6 +71,21 @@ const std::vector<Verb>& verbs() {
                         "output, closed months, rows that belong together; exit 0 clean, 1 findings"),
          {QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--employer"), QStringLiteral("--main")},
          false, auditCommand},
+        {QStringLiteral("export-ndfl"),
+         QStringLiteral("--year Y --employer N [--layout 2005|2006|2012] [--gni CODE] [--out DIR] [--main PATH]"),
+         QStringLiteral("write the income-tax certificates of a year for \"Налогоплательщик ЮЛ\" (pers0001.dbf, "
+                        "DOXN0001.dbf, LGOT0001.dbf, or doc1-doc4.dbf in Export_UL, in the export folder), all or "
+                        "nothing"),
+         {QStringLiteral("--year"), QStringLiteral("--employer"), QStringLiteral("--layout"), QStringLiteral("--gni"),
+          QStringLiteral("--out"), QStringLiteral("--main")},
+         false, exportNdflCommand},
+        {QStringLiteral("ndfl2"),
+         QStringLiteral("--year Y --employer N [--idn I] [--month M] [--pdf] [--forms DIR] [--main PATH]"),
+         QStringLiteral("save the income certificate 2-НДФЛ of one employee, or of each with income in the year "
+                        "(in the forms folder's 2-НДФЛ), optionally also as PDF"),
+         {QStringLiteral("--year"), QStringLiteral("--employer"), QStringLiteral("--idn"), QStringLiteral("--month"),
+          QStringLiteral("--forms"), QStringLiteral("--main")},
+         false, ndfl2Command, {QStringLiteral("--pdf")}},
         {QStringLiteral("kladr-import"), QStringLiteral("--dir DIR [--kladr PATH]"),
          QStringLiteral("load the address classifier's files KLADR.DBF and STREET.DBF of DIR into the classifier "
                         "database and rebuild its district, town and settlement tables, all or nothing"),

@@ -4,6 +4,7 @@
 #include "core/db_settings.h"
 #include "data/TDM.h"
 #include "data/fb/db_error.h"
+#include "filing/export_folder.h"
 #include "filing/pfr/pfr_export.h"
 
 #include <QFileInfo>
@@ -25,7 +26,7 @@ int exportPfrCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
     request.employer =
         args.number(QStringLiteral("--employer"), 1, 99,
                     QStringLiteral("export-pfr needs --employer N (the employer's number, from 1)"));
-    request.exportDir = args.text(QStringLiteral("--out"), pfr::exportFolder());
+    request.exportDir = args.text(QStringLiteral("--out"), filing::exportFolder());
     if (!mainPath.contains(u':') && !QFileInfo::exists(mainPath)) {
         err << "veltron-cli: export-pfr: database " << mainPath << " does not exist\n";
         return 2;

@@ -3,6 +3,7 @@
 #include "admin/backup/backup_menu.h"
 #include "app/page_host.h"
 #include "audit/audit_button.h"
+#include "filing/ndfl/ndfl_tab.h"
 #include "filing/pfr/pfr_tab.h"
 #include "payroll/card/salary_card_opener.h"
 #include "payroll/payroll_page/payroll_page.h"
@@ -27,5 +28,6 @@ void installSubsystems() {
         attachPfrExport,
         attachBackupCommands,
         attachAuditButton,
+        attachNdflReports,
     });
 }

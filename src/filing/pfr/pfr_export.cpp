@@ -1,15 +1,12 @@
 #include "filing/pfr/pfr_export.h"
 
-#include "core/registry.h"
-#include "core/settings_defaults.h"
 #include "data/TDM.h"
 #include "data/fb/db_error.h"
-#include "data/schema.h"
-#include "data/year_view.h"
 #include "exports/dbf/file_set.h"
 #include "exports/export_error.h"
 #include "filing/pfr/pfr_layouts.h"
 #include "filing/pfr/pfr_store.h"
+#include "filing/year_list.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,8 +21,6 @@ namespace pfr {
 namespace {
 
 constexpr auto kCodePage = dbf::CodePage::Cp1251;
-// The first year whose persons are listed through the per-year view.
-constexpr int kFirstViewYear = 2006;
 
 const QString kInitialInfo = QStringLiteral("ИСХД"); // an initial (not corrective) report
 const QString kEmployerType = QStringLiteral("EMPLOYER");
@@ -283,31 +278,6 @@ private:
     QString m_category;
 };
 
-// The year's person list of the view years needs the view of that year; a batch run or another
-// year than the working one may find none, so it is made for the run and dropped after.
-class YearList {
-public:
-    YearList(TDM& dm, int year, int employer) : m_dm(dm), m_year(year), m_employer(employer) {
-        if (year < kFirstViewYear || schema::tableExists(dm, yearViewName(year, employer)))
-            return;
-        CreateYearView(dm, employer, year);
-        m_made = true;
-        if (!schema::tableExists(dm, yearViewName(year, employer)))
-            throw ExportError(QStringLiteral("Не удалось составить список работников %1 года.").arg(year));
-    }
-    ~YearList() {
-        if (m_made)
-            DropYearView(m_dm, m_employer, m_year);
-    }
-    YearList(const YearList&) = delete;
-    YearList& operator=(const YearList&) = delete;
-
-private:
-    TDM& m_dm;
-    int m_year, m_employer;
-    bool m_made = false;
-};
-
 // Whether every value of the records fits its table, before any of them is appended: format 4
 // leaves out an employee whose rows cannot all be written, rather than writing half of them.
 void checkFits(const dbf::Writer& writer, const dbf::Record& record) {
@@ -488,10 +458,6 @@ PfrExportResult writePfrExport(TDM& dm, const PfrExportRequest& request) {
 
 bool PfrExportResult::hasDataToMend() const {
     return std::any_of(leftOut.cbegin(), leftOut.cend(), [](const LeftOut& l) { return l.toMend; });
-}
-
-QString exportFolder() {
-    return Registry().readString(reg::Common, QStringLiteral("ExportDBF"), defaults::paths().exportDbf);
 }
 
 QString closingMessage(Format format, const PfrExportResult& result) {

@@ -57,9 +57,6 @@ struct PfrExportResult {
 
 PfrExportResult writePfrExport(TDM& dm, const PfrExportRequest& request);
 
-// The export folder of the settings (key Common, value ExportDBF), where the tab writes.
-QString exportFolder();
-
 // What the tab shows at the end of a run that wrote its files: the totals of the format (none for
 // format 4), then the employees left out with their reasons.
 QString closingMessage(Format format, const PfrExportResult& result);

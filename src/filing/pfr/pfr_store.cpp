@@ -4,6 +4,7 @@
 #include "data/schema.h"
 #include "data/sql_names.h"
 #include "data/working_period.h"
+#include "filing/filing_reads.h"
 #include "taxes/month_pay.h"
 
 #include <QSet>
@@ -15,30 +16,10 @@ namespace {
 // Up to this year the monthly rows live in one table per month and employer.
 constexpr int kLastYearOfMonthTables = 2005;
 
-fb::Table fetch(TDM& dm, const QString& sql, const fb::Params& params = {}) {
-    fb::Table t = dm.Temp.fetchAll(sql, params);
-    dm.Temp.close();
-    return t;
-}
-
-// Dates are read as the numbers YYYYMMDD: a timestamp becomes a local date-time on its way out
-// of the data layer, which asks the system for the time zone on every value, and the tables
-// want the day alone.
-QString dayNumber(const QString& column) {
-    return QStringLiteral("extract(year from %1)*10000+extract(month from %1)*100+extract(day from %1)")
-        .arg(column);
-}
-
-QDate dateOfNumber(const fb::Value& v) {
-    if (v.isNull())
-        return {};
-    const qint64 n = v.toInt();
-    return QDate(int(n / 10000), int(n / 100 % 100), int(n % 100));
-}
-
-Money money(const fb::Value& v) {
-    return v.isNull() ? Money() : Money::fromDouble(v.toDouble());
-}
+using filing::dateOfNumber;
+using filing::dayNumber;
+using filing::fetch;
+using filing::money;
 
 std::optional<int> optionalInt(const fb::Value& v) {
     return v.isNull() ? std::nullopt : std::optional<int>(int(v.toInt()));

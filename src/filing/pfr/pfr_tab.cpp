@@ -5,6 +5,7 @@
 #include "app/page_host.h"
 #include "core/dialogs.h"
 #include "core/session.h"
+#include "filing/export_folder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -77,7 +78,7 @@ PfrTab::PfrTab(PageHost& host, QWidget* page) : QObject(page), m_host(host), m_p
 
     auto* button = new QPushButton(QStringLiteral("Экспорт -> С:\\1\\*.dbf"), panel);
     button->setObjectName(QStringLiteral("ExportPFR"));
-    button->setToolTip(pfr::exportFolder());
+    button->setToolTip(filing::exportFolder());
     connect(button, &QPushButton::clicked, this, &PfrTab::ExportPFRClick);
     column->addWidget(button);
     column->addStretch();
@@ -119,7 +120,7 @@ pfr::PfrExportRequest PfrTab::request() const {
     r.period = *pfr::periodOfText(m_period->currentText());
     r.wholeYear = m_isYear->isChecked();
     r.format = format();
-    r.exportDir = pfr::exportFolder();
+    r.exportDir = filing::exportFolder();
     return r;
 }
 

@@ -59,8 +59,10 @@ void PayrollPage::attachToolBar(QWidget* page) {
         {"Btn_Vedom", [] { windowNotReady(QStringLiteral("Ведомость")); }},
         {"Btn_KartaEsn", [] { windowNotReady(QStringLiteral("Инд. карта ЕСН")); }},
         {"Btn_2NDFL",
-         [] {
-             if (Dialogs::current().confirm(QStringLiteral("Распечатать 2-НДФЛ?")))
+         [this] {
+             // The certificate belongs to the statutory reports, which register it by name.
+             if (Dialogs::current().confirm(QStringLiteral("Распечатать 2-НДФЛ?")) &&
+                 !m_host.openWindow(QStringLiteral("2-НДФЛ"), currentIdn()))
                  windowNotReady(QStringLiteral("2-НДФЛ"));
          }},
         {"Btn_1NDFL", [] { windowNotReady(QStringLiteral("1-НДФЛ")); }},
