@@ -60,10 +60,9 @@ QString script(const QString& path) {
                           " floor(abs(s.vsego) + 0.5) * floor(coalesce((select a.rasc from spr_artikul a where"
                           " a.idn=s.art), 0) * 10000 + 0.5)) + 50) / 100) / 100") +
            where + QStringLiteral(";\n") +
-           QStringLiteral("update zp_karta k set sdelno = (select sum(s.zp) from sdelno s where s.idn=k.idn and"
-                          " s.god=k.god and s.mes=k.mes and s.rab=k.rabotodat) where k.god=%1 and k.mes=%2 and"
-                          " k.rabotodat=%3 and exists (select 1 from sdelno s where s.idn=k.idn and s.god=k.god and"
-                          " s.mes=k.mes and s.rab=k.rabotodat);\nCOMMIT;\n")
+           QStringLiteral("merge into zp_karta k using (select idn, sum(zp) as pay from sdelno where god=%1 and"
+                          " mes=%2 and rab=%3 group by idn) s on k.idn=s.idn and k.god=%1 and k.mes=%2 and"
+                          " k.rabotodat=%3 when matched then update set sdelno=s.pay;\nCOMMIT;\n")
                .arg(kYear)
                .arg(kMonth)
                .arg(kEmployer);
@@ -72,7 +71,7 @@ QString script(const QString& path) {
 QString totals(const QString& path) {
     TDM dm;
     dm.openMain(path, fb::Credentials{});
-    const fb::Row r = dm.Temp.fetchAll(QStringLiteral("select (select sum(zp) from sdelno), (select sum(art_rasc) from sdelno),"
+    const fb::Row r = dm.Temp.fetchAll(QStringLiteral("select (select sum(cast(zp as double precision)) from sdelno), (select sum(cast(art_rasc as double precision)) from sdelno),"
                                                       " (select sum(sdelno) from zp_karta) from rdb$database"))
                           .rows.at(0);
     return QStringLiteral("%1 / %2 / %3").arg(r[0].toDouble(), 0, 'f', 2).arg(r[1].toDouble(), 0, 'f', 4).arg(r[2].toDouble(), 0, 'f', 2);

@@ -52,11 +52,14 @@ RecalcResult recalcPieceRates(TDM& dm, int year, int month, int employer) {
                                   " where s.god=? and s.mes=? and s.rab=?")
                        .arg(kopecksOf(QStringLiteral("(") + kRepricedPay + u')')),
                    period);
-            u.exec(QStringLiteral("update zp_karta k set sdelno = (select sum(s.zp) from sdelno s"
-                                  "   where s.idn=k.idn and s.god=k.god and s.mes=k.mes and s.rab=k.rabotodat)"
-                                  " where k.god=? and k.mes=? and k.rabotodat=? and exists (select 1 from sdelno s"
-                                  "   where s.idn=k.idn and s.god=k.god and s.mes=k.mes and s.rab=k.rabotodat)"),
-                   period);
+            // One grouped pass over the month's output joined to the cards by their key: a
+            // correlated sum per card would be chosen over the month's index and grow with the
+            // square of the rows.
+            u.exec(QStringLiteral("merge into zp_karta k using (select idn, sum(zp) as pay from sdelno"
+                                  "   where god=? and mes=? and rab=? group by idn) s"
+                                  " on k.idn=s.idn and k.god=? and k.mes=? and k.rabotodat=?"
+                                  " when matched then update set sdelno=s.pay"),
+                   {year, month, employer, year, month, employer});
         });
     } catch (const std::exception& e) {
         return failed(e);

@@ -78,7 +78,7 @@ std::vector<ArticleLine> readArticleReport(TDM& dm, int year, int month, int emp
     std::vector<ArticleLine> out;
     for (const fb::Row& r :
          dm.Temp.fetchAll(QStringLiteral("select a.naim, i.naim, a.norma, a.rasc, s.pieces, s.pay from"
-                                         " (select art, sum(vsego) as pieces, sum(zp) as pay from sdelno"
+                                         " (select art, sum(vsego) as pieces, sum(cast(zp as double precision)) as pay from sdelno"
                                          "   where god=? and mes=? and rab=? group by art having sum(vsego) > 0) s"
                                          " join spr_artikul a on a.idn=s.art"
                                          " left join spr_artikul_operacia i on i.idn=a.operacia order by s.art"),
