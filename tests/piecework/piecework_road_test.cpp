@@ -1,0 +1,103 @@
+// A month of output through the main window on the demo enterprise: Enter on "Сдельщики" opens
+// "Выработка", a day typed and saved there, then the salary card opens with the piece-rate pay and
+// norm hours of this employer's output.
+#include "app/TF_Main.h"
+#include "core/session.h"
+#include "payroll/card/salary_card_store.h"
+#include "piecework/output_store.h"
+#include "support/main_window_env.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Runs `work` on the modal window the next key opens; reports whether one opened.
+bool onNextModal(QWidget* target, int key, const std::function<void(QDialog&)>& work) {
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        opened = true;
+        work(*dialog);
+        if (dialog->isVisible())
+            dialog->done(QDialog::Rejected);
+    });
+    QTest::keyClick(target, Qt::Key(key));
+    QApplication::processEvents();
+    return opened;
+}
+
+template <class T = QLineEdit> T* child(QWidget& w, const char* name) {
+    T* found = w.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_TRUE(found) << name;
+    return found;
+}
+
+Money sumOf(TDM& dm, const QString& sql, int idn) {
+    const Money m = Money::fromDouble(dm.Temp.scalar(sql, {idn}).toDouble());
+    dm.Temp.close();
+    return m;
+}
+
+} // namespace
+
+TEST(PieceworkRoad, OutputTypedInTheWindowIsTheSalaryCardsPieceRatePay) {
+    MainWindowEnv env(MainWindowEnv::Data::Demo, 1);
+    ASSERT_TRUE(env.connect()) << env.dialogs().messages.join(u'|').toStdString();
+    TF_Main& window = env.window();
+    window.chooseMonth(3);
+    TDM& dm = *window.dm();
+    const int idn = int(dm.Temp.scalar(QStringLiteral("select min(idn) from sdelno where god=2012 and mes=3 and rab=1")).toInt());
+    dm.Temp.close();
+    ASSERT_GT(idn, 0);
+    QWidget* page = window.page(QStringLiteral("Сдельщики"));
+    ASSERT_NE(page, nullptr);
+    window.pages()->setCurrentWidget(page);
+    ASSERT_TRUE(window.Personal().locate(QStringLiteral("IDN"), idn));
+    auto* grid = child<QTableView>(*page, "DBGrid5");
+    ASSERT_TRUE(child<QRadioButton>(*page, "RB_Sdelno")->isChecked());
+
+    QString shownPay;
+    EXPECT_TRUE(onNextModal(grid, Qt::Key_Return, [&](QDialog& w) {
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Выработка"));
+        auto* article = child<QComboBox>(w, "Combo_Art");
+        ASSERT_GT(article->count(), 0);
+        // The first article the worker has output of this month.
+        for (int i = 0; i < article->count(); ++i) {
+            article->setCurrentIndex(i);
+            if (child(w, "Itogo")->text() != u"0")
+                break;
+        }
+        QLineEdit* day = child(w, "v31");
+        day->setText(QStringLiteral("2,5"));
+        emit day->editingFinished();
+        shownPay = child(w, "Sdel")->text();
+        child<QPushButton>(w, "Bt_End")->click();
+    }));
+    EXPECT_FALSE(shownPay.isEmpty());
+    EXPECT_TRUE(env.dialogs().messages.isEmpty()) << env.dialogs().messages.join(u'|').toStdString();
+    EXPECT_EQ(sumOf(dm, QStringLiteral("select count(*) from sdelno_log where idn=? and god=2012 and mes=3"), idn),
+              Money::fromRoubles(1));
+
+    // The card of this employer takes the month's output: the pay and the norm hours.
+    const Money pay = sumOf(dm, QStringLiteral("select sum(zp) from sdelno where idn=? and god=2012 and mes=3 and rab=1"), idn);
+    const Money seconds = sumOf(dm, QStringLiteral("select sum(s.vsego * a.norma) from sdelno s join spr_artikul a"
+                                                   " on a.idn=s.art where s.idn=? and s.god=2012 and s.mes=3 and s.rab=1"),
+                                idn);
+    OpenedCard opened = openSalaryCard(dm, {idn, 2012, 3, 1});
+    EXPECT_EQ(opened.card.Sdelno, pay);
+    EXPECT_EQ(opened.card.Normohours, seconds.times(1.0 / 3600.0));
+}
