@@ -10,6 +10,7 @@
 #include "data/TDM.h"
 #include "data/working_period.h"
 #include "piecework/TF_Sdelno.h"
+#include "piecework/articles_page.h"
 #include "piecework/piecework_reports.h"
 #include "piecework/report_store.h"
 #include "reports/template_paths.h"
@@ -180,6 +181,7 @@ void openOutputWindow(PageHost& host, int idn) {
 
 void attachPieceworkPages(PageHost& host, const piecework::CardRules& rules) {
     host.registerWindow(QStringLiteral("Выработка"), [&host](int idn) { openOutputWindow(host, idn); });
+    attachArticlesPage(host);
     if (QWidget* page = host.page(QStringLiteral("Сдельщики")))
         if (auto* grid = page->findChild<QAbstractItemView*>(QStringLiteral("DBGrid5")))
             grid->installEventFilter(new HoursKey(host));
