@@ -9,6 +9,8 @@
 #include "core/session.h"
 #include "data/TDM.h"
 #include "data/working_period.h"
+#include "personnel/brigade_choice.h"
+#include "piecework/TF_Brig.h"
 #include "piecework/TF_Sdelno.h"
 #include "piecework/articles_page.h"
 #include "piecework/piecework_reports.h"
@@ -182,6 +184,15 @@ void openOutputWindow(PageHost& host, int idn) {
 void attachPieceworkPages(PageHost& host, const piecework::CardRules& rules) {
     host.registerWindow(QStringLiteral("Выработка"), [&host](int idn) { openOutputWindow(host, idn); });
     attachArticlesPage(host);
+    // The personnel page chooses a person's brigade in the brigade window.
+    setBrigadeChooser([](TDM& dm, int employer, QWidget* parent) { return TF_Brig::choose(dm, employer, parent); });
+    if (QAction* item = host.menuAction(QStringLiteral("Бригады")))
+        QObject::connect(item, &QAction::triggered, host.hostWindow(), [&host] {
+            if (TDM* dm = openDatabase(host)) {
+                TF_Brig window(*dm, session().CurrOrg, TF_Brig::Mode::Edit, host.hostWindow());
+                window.exec();
+            }
+        });
     if (QWidget* page = host.page(QStringLiteral("Сдельщики")))
         if (auto* grid = page->findChild<QAbstractItemView*>(QStringLiteral("DBGrid5")))
             grid->installEventFilter(new HoursKey(host));
