@@ -8,6 +8,7 @@
 #include "core/dialogs.h"
 #include "core/session.h"
 #include "data/TDM.h"
+#include "data/helpers/brigade_list.h"
 #include "data/working_period.h"
 #include "personnel/brigade_choice.h"
 #include "piecework/TF_Brig.h"
@@ -19,6 +20,10 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QLabel>
+#include <QTabWidget>
 #include <QKeyEvent>
 
 namespace {
@@ -130,6 +135,76 @@ void showReport(const ReportResult& result, const QString& savedText) {
     openSavedForm(result.paths.first());
 }
 
+// The page's two choices: the article group "Выработка" offers articles of, and the brigade the
+// employee list is narrowed to. Both are rebuilt whenever the page is shown.
+class PieceworkChoices : public QObject {
+public:
+    PieceworkChoices(PageHost& host, QWidget* page) : QObject(page), m_host(host), m_page(page) {
+        setObjectName(QStringLiteral("PieceworkChoices"));
+        m_group = new QComboBox(page);
+        m_group->setObjectName(QStringLiteral("Combo_Art_Work"));
+        m_brigade = new QComboBox(page);
+        m_brigade->setObjectName(QStringLiteral("Combo_Brig"));
+        if (auto* side = page->findChild<QLabel*>(QStringLiteral("Lab_Da")))
+            if (auto* column = qobject_cast<QBoxLayout*>(side->parentWidget()->layout())) {
+                column->addWidget(new QLabel(QStringLiteral("Работать с группой артикулов:"), page));
+                column->addWidget(m_group);
+                column->addWidget(new QLabel(QStringLiteral("Работать с Бригадой:"), page));
+                column->addWidget(m_brigade);
+            }
+        connect(m_group, &QComboBox::activated, this, [this] { chooseGroup(); });
+        connect(m_brigade, &QComboBox::activated, this, [this] { chooseBrigade(); });
+        if (QTabWidget* tabs = tabsOf(page))
+            connect(tabs, &QTabWidget::currentChanged, this, [this, tabs] {
+                if (tabs->currentWidget() == m_page)
+                    rebuild();
+            });
+    }
+
+    void rebuild() {
+        TDM* dm = openDatabase(m_host);
+        if (!dm)
+            return;
+        const Session& s = session();
+        piecework::currentArticleGroup() = 550;
+        try {
+            const QSignalBlocker groups(m_group);
+            m_group->clear();
+            m_group->addItems(piecework::names(*dm, piecework::NameList::Group));
+            m_group->setCurrentIndex(m_group->count() > 0 ? 0 : -1);
+            const QSignalBlocker brigades(m_brigade);
+            m_brigade->clear();
+            m_brigade->addItems(s.year() > 2005 ? FillBrigadeList(*dm, s.year(), s.CurrOrg)
+                                                : QStringList{QStringLiteral("Все, # 0")});
+            m_brigade->setCurrentIndex(0);
+        } catch (const fb::DbError& e) {
+            dm->Temp.close();
+            showReadFailure(QStringLiteral("списки групп артикулов и бригад"), e);
+        }
+        session().BrigFilter = QStringLiteral("0");
+    }
+
+private:
+    PageHost& m_host;
+    QWidget* m_page;
+    QComboBox* m_group;
+    QComboBox* m_brigade;
+
+    void chooseGroup() {
+        if (TDM* dm = openDatabase(m_host))
+            if (const std::optional<int> id =
+                    piecework::findName(*dm, piecework::NameList::Group, m_group->currentText()))
+                piecework::currentArticleGroup() = *id;
+    }
+
+    void chooseBrigade() {
+        const QString text = m_brigade->currentText();
+        const qsizetype mark = text.lastIndexOf(QStringLiteral("# "));
+        session().BrigFilter = mark < 0 ? QStringLiteral("0") : text.mid(mark + 2).trimmed();
+        m_host.RefreshPersonal();
+    }
+};
+
 } // namespace
 
 void printPayCard(PageHost& host, int idn) {
@@ -193,9 +268,11 @@ void attachPieceworkPages(PageHost& host, const piecework::CardRules& rules) {
                 window.exec();
             }
         });
-    if (QWidget* page = host.page(QStringLiteral("Сдельщики")))
+    if (QWidget* page = host.page(QStringLiteral("Сдельщики"))) {
         if (auto* grid = page->findChild<QAbstractItemView*>(QStringLiteral("DBGrid5")))
             grid->installEventFilter(new HoursKey(host));
+        new PieceworkChoices(host, page);
+    }
 
     if (QAction* item = host.menuAction(QStringLiteral("Выработка по артикулам за месяц")))
         QObject::connect(item, &QAction::triggered, host.hostWindow(), [&host] { printArticleReport(host); });

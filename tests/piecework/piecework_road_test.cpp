@@ -101,3 +101,36 @@ TEST(PieceworkRoad, OutputTypedInTheWindowIsTheSalaryCardsPieceRatePay) {
     EXPECT_EQ(opened.card.Sdelno, pay);
     EXPECT_EQ(opened.card.Normohours, seconds.times(1.0 / 3600.0));
 }
+
+TEST(PieceworkRoad, ThePageNarrowsTheListToABrigadeAndChoosesTheArticleGroup) {
+    MainWindowEnv env(MainWindowEnv::Data::Demo, 1);
+    ASSERT_TRUE(env.connect()) << env.dialogs().messages.join(u'|').toStdString();
+    TF_Main& window = env.window();
+    window.chooseMonth(3);
+    QWidget* page = window.page(QStringLiteral("Сдельщики"));
+    ASSERT_NE(page, nullptr);
+    window.pages()->setCurrentWidget(page);
+    const int everyone = window.Personal().rowCount();
+    auto* brigades = child<QComboBox>(*page, "Combo_Brig");
+    ASSERT_GT(brigades->count(), 1);
+    EXPECT_EQ(brigades->itemText(0), QStringLiteral("Все, # 0"));
+    brigades->setCurrentIndex(1);
+    emit brigades->activated(1);
+    const QString brigade = brigades->itemText(1).section(QStringLiteral("# "), 1);
+    EXPECT_EQ(session().BrigFilter, brigade);
+    const int members = window.Personal().rowCount();
+    EXPECT_GT(members, 0);
+    EXPECT_LT(members, everyone);
+    TDM& dm = *window.dm();
+    const int inBrigade = int(dm.Temp.scalar(QStringLiteral("select count(*) from personal_2012_1 where brigada=?"),
+                                             {brigade.toInt()}).toInt());
+    dm.Temp.close();
+    EXPECT_EQ(members, inBrigade);
+    brigades->setCurrentIndex(0);
+    emit brigades->activated(0);
+    EXPECT_EQ(window.Personal().rowCount(), everyone);
+
+    auto* groups = child<QComboBox>(*page, "Combo_Art_Work");
+    ASSERT_GT(groups->count(), 0);
+    EXPECT_EQ(piecework::currentArticleGroup(), 550);
+}
