@@ -5,6 +5,7 @@
 #include "data/TDM.h"
 #include "data/fb/db_error.h"
 #include "payroll/card/salary_card.h"
+#include "piecework/brigade_store.h"
 #include "piecework/piecework_reports.h"
 #include "piecework/recalc_store.h"
 #include "piecework/report_store.h"
@@ -87,10 +88,8 @@ int pieceworkRecalcCommand(const CliArgs& args, QTextStream& out, QTextStream& e
 
 int pieceworkReportCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
     const QString kind = args.text(QStringLiteral("--kind"));
-    if (kind == u"grid")
-        throw UsageError(QStringLiteral("piecework-report --kind grid is not available yet; card and article are"));
-    if (kind != u"card" && kind != u"article")
-        throw UsageError(QStringLiteral("piecework-report needs --kind card or article"));
+    if (kind != u"card" && kind != u"article" && kind != u"grid")
+        throw UsageError(QStringLiteral("piecework-report needs --kind card, article or grid"));
     const QString mainPath = args.text(QStringLiteral("--main"), configuredMainPath());
     piecework::PieceworkReportRequest request;
     request.year = args.number(QStringLiteral("--year"), 2000, 2100, QStringLiteral("piecework-report needs --year Y"));
@@ -101,11 +100,16 @@ int pieceworkReportCommand(const CliArgs& args, QTextStream& out, QTextStream& e
     if (kind == u"card")
         request.idn = args.number(QStringLiteral("--idn"), 1, 2000000000,
                                   QStringLiteral("piecework-report --kind card needs --idn N (the employee)"));
+    if (kind == u"grid")
+        request.brigade = args.number(QStringLiteral("--brigade"), 1, 2000000000,
+                                      QStringLiteral("piecework-report --kind grid needs --brigade N (the brigade's IDN)"));
     const QString pdf = args.text(QStringLiteral("--pdf"), QStringLiteral("no"));
     if (pdf != u"yes" && pdf != u"no")
         throw UsageError(QStringLiteral("piecework-report --pdf takes yes or no"));
     const QString forms = args.text(QStringLiteral("--forms"), configuredFormsDir());
-    request.templatePath = findTemplate(forms, kind == u"card" ? piecework::kPayCardTemplate : piecework::kArticleReportTemplate);
+    request.templatePath = findTemplate(forms, kind == u"card"      ? piecework::kPayCardTemplate
+                                               : kind == u"grid"    ? piecework::kGridReportTemplate
+                                                                    : piecework::kArticleReportTemplate);
     request.outDir = args.text(QStringLiteral("--out"), forms);
     if (!mainPath.contains(u':') && !QFileInfo::exists(mainPath)) {
         err << "veltron-cli: piecework-report: database " << mainPath << " does not exist\n";
@@ -115,8 +119,17 @@ int pieceworkReportCommand(const CliArgs& args, QTextStream& out, QTextStream& e
         TDM dm;
         dm.openMain(mainPath, dbCredentials());
         request.firmName = piecework::employerShortName(dm, request.employer);
-        const ReportResult result = kind == u"card" ? piecework::writePayCard(dm, request)
-                                                    : piecework::writeArticleReport(dm, request);
+        if (kind == u"grid") {
+            request.brigadeName = piecework::brigadeName(dm, request.employer, request.brigade);
+            if (request.brigadeName.isEmpty()) {
+                err << "veltron-cli: piecework-report: employer " << request.employer << " has no brigade "
+                    << request.brigade << "\n";
+                return 1;
+            }
+        }
+        const ReportResult result = kind == u"card"   ? piecework::writePayCard(dm, request)
+                                    : kind == u"grid" ? piecework::writeGridReport(dm, request)
+                                                      : piecework::writeArticleReport(dm, request);
         if (!result.ok()) {
             err << "veltron-cli: piecework-report: " << result.error << "\n";
             return 2;

@@ -9,7 +9,7 @@ class CliArgs;
 // the salary cards, "bonuses" computes the bonuses and norm hours, "both" one after the other).
 int pieceworkRecalcCommand(const CliArgs& args, QTextStream& out, QTextStream& err);
 
-// `veltron-cli piecework-report --kind card|article`: the piece-worker's pay card (--idn N) or the
-// report by article of a month, from the templates of the forms folder into --out (else the
+// `veltron-cli piecework-report --kind card|article|grid`: the piece-worker's pay card (--idn N), the
+// report by article or the employee-by-article grid (--brigade N) of a month, from the templates of the forms folder into --out (else the
 // forms folder); --pdf also writes the PDF beside it.
 int pieceworkReportCommand(const CliArgs& args, QTextStream& out, QTextStream& err);

@@ -237,6 +237,27 @@ void printArticleReport(PageHost& host) {
                QStringLiteral("Отчет успешно сформирован: \r\n"));
 }
 
+void printGridReport(PageHost& host) {
+    TDM* dm = openDatabase(host);
+    if (!dm)
+        return;
+    const Session& s = session();
+    if (s.CurrMonth < 1) {
+        Dialogs::current().message(kChooseMonthFirst);
+        return;
+    }
+    if (!Dialogs::current().confirm(QStringLiteral("Сформировать отчет \"Шахматка ФИО-Артикул\" за ") +
+                                    monthName(s.CurrMonth) + u' ' + s.CurrYear + QStringLiteral(" года?")))
+        return;
+    const std::optional<int> brigade = TF_Brig::choose(*dm, s.CurrOrg, host.hostWindow());
+    if (!brigade)
+        return;
+    piecework::PieceworkReportRequest r = reportRequest(*dm, piecework::kGridReportTemplate, 0);
+    r.brigade = *brigade;
+    r.brigadeName = piecework::brigadeName(*dm, s.CurrOrg, *brigade);
+    showReport(piecework::writeGridReport(*dm, r), QStringLiteral("Отчет успешно сформирован: \r\n"));
+}
+
 void openOutputWindow(PageHost& host, int idn) {
     TDM* dm = openDatabase(host);
     if (!dm || idn <= 0)
@@ -276,6 +297,8 @@ void attachPieceworkPages(PageHost& host, const piecework::CardRules& rules) {
 
     if (QAction* item = host.menuAction(QStringLiteral("Выработка по артикулам за месяц")))
         QObject::connect(item, &QAction::triggered, host.hostWindow(), [&host] { printArticleReport(host); });
+    if (QAction* item = host.menuAction(QStringLiteral("Шахматка ФИО-Артикул")))
+        QObject::connect(item, &QAction::triggered, host.hostWindow(), [&host] { printGridReport(host); });
     if (QAction* item = host.menuAction(QStringLiteral("Перерасчет ЗП сдельщиков")))
         QObject::connect(item, &QAction::triggered, host.hostWindow(), [&host] {
             TDM* dm = openDatabase(host);

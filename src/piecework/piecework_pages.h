@@ -14,6 +14,9 @@ void printPayCard(PageHost& host, int idn);
 // "Выработка по артикулам за месяц": the report by article of the working month.
 void printArticleReport(PageHost& host);
 
+// "Шахматка ФИО-Артикул": asked, a brigade chosen, the grid of the working month.
+void printGridReport(PageHost& host);
+
 // What the window "Выработка" is opened with: the month chosen, the employee not dismissed by the
 // employer in the year (said otherwise).
 void openOutputWindow(PageHost& host, int idn);

@@ -9,6 +9,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace piecework {
 
 namespace {
@@ -126,6 +128,55 @@ ReportResult writeArticleReport(TDM& dm, const PieceworkReportRequest& r) {
         }
         return saved(*doc, QDir(r.outDir).filePath(QStringLiteral("Отчеты")),
                      QStringLiteral("Отчет по артикулам %1_%2.ods").arg(r.year).arg(r.month));
+    } catch (const fb::DbError& e) {
+        return ReportResult::failed(e.message());
+    } catch (const std::exception& e) {
+        return ReportResult::failed(QString::fromStdString(e.what()));
+    }
+}
+
+ReportResult writeGridReport(TDM& dm, const PieceworkReportRequest& r) {
+    constexpr int kHeadRow = 3;      // row 4: the article's name over its block
+    constexpr int kFirstGridRow = 5; // row 6
+    try {
+        const GridData data = readGridReport(dm, r.year, r.month, r.employer, r.brigade);
+        std::optional<ods::Document> doc = loadReportTemplate(r.templatePath);
+        if (!doc)
+            return ReportResult::failed(kOfficeFailedShort);
+        doc->cellByName(QStringLiteral("predpr")).setText(r.firmName);
+        doc->cellByName(QStringLiteral("period")).setText(monthName(r.month) + u' ' + QString::number(r.year) +
+                                                          QStringLiteral(" г."));
+        doc->cellByName(QStringLiteral("brigada")).setText(r.brigadeName);
+        ods::Sheet sheet = doc->sheet(0);
+        // The template holds the first block's headings (B4:E5); every further block is a copy.
+        for (int b = 0; b < data.articles.size(); ++b) {
+            const int left = 1 + 4 * b;
+            if (b > 0)
+                sheet.range(1, kHeadRow, 4, kHeadRow + 1).copyTo(left, kHeadRow);
+            sheet.cell(left, kHeadRow).setText(data.articles[b]);
+        }
+        int row = kFirstGridRow;
+        for (const GridRow& g : data.rows) {
+            sheet.cell(0, row).setText(g.fio);
+            for (size_t b = 0; b < g.cells.size(); ++b) {
+                const int left = 1 + 4 * int(b);
+                const GridCells& c = g.cells[b];
+                const MilliPieces values[] = {c.all, c.op3, c.op4, c.op58};
+                for (int k = 0; k < 4; ++k)
+                    sheet.cell(left + k, row).setNumber(double(wholePieces(values[k])));
+            }
+            ++row;
+        }
+        if (row > kFirstGridRow)
+            sheet.cell(1, row).setFormula(QStringLiteral("=SUM(B5:B%1)").arg(row));
+        if (!data.articles.isEmpty())
+            FrameRange(sheet, 0, kHeadRow, 4 * int(data.articles.size()), std::max(row - 1, kHeadRow + 1));
+        return saved(*doc, QDir(r.outDir).filePath(QStringLiteral("Отчеты")),
+                     QStringLiteral("Шахматка ФИО-Артикул %1_%2_%3_%4.ods")
+                         .arg(r.employer)
+                         .arg(r.year)
+                         .arg(r.month)
+                         .arg(r.brigadeName));
     } catch (const fb::DbError& e) {
         return ReportResult::failed(e.message());
     } catch (const std::exception& e) {

@@ -98,3 +98,58 @@ QString employerShortName(TDM& dm, int employer) {
                                                                : QString();
 }
 } // namespace piecework
+
+#include <QHash>
+
+namespace piecework {
+
+GridData readGridReport(TDM& dm, int year, int month, int employer, int brigade) {
+    GridData d;
+    // The brigade kept for the employer (what the year's employee view shows as BRIGADA).
+    const QString brigadeColumn = checkedName(QStringLiteral("brigada%1").arg(employer));
+    for (const fb::Row& r :
+         dm.Temp.fetchAll(QStringLiteral("select distinct a.naim from sdelno s, spr_artikul a, personal p where p.idn=s.idn"
+                                         " and s.art=a.idn and s.god=? and s.mes=? and s.rab=? and p.%1=?"
+                                         " and s.vsego>0 order by a.naim")
+                              .arg(brigadeColumn),
+                          {year, month, employer, brigade})
+             .rows)
+        d.articles << r[0].toString();
+    QHash<QString, int> column;
+    for (int i = 0; i < d.articles.size(); ++i)
+        column.insert(d.articles[i], i);
+    QHash<int, size_t> rowOf;
+    for (const fb::Row& r :
+         dm.Temp.fetchAll(QStringLiteral("select distinct s.idn, p.fam, p.ima, p.otch from sdelno s, personal p"
+                                         " where s.idn=p.idn and s.god=? and s.mes=? and s.rab=? and s.vsego>0"
+                                         " order by p.fam, p.ima, p.otch, s.idn"),
+                          {year, month, employer})
+             .rows) {
+        GridRow row;
+        row.idn = int(r[0].toInt());
+        row.fio = QStringList{r[1].toString().trimmed(), r[2].toString().trimmed(), r[3].toString().trimmed()}.join(u' ');
+        row.cells.resize(size_t(d.articles.size()));
+        rowOf.insert(row.idn, d.rows.size());
+        d.rows.push_back(row);
+    }
+    // All the sums at once: by employee and article name.
+    for (const fb::Row& r : dm.Temp.fetchAll(
+             QStringLiteral("select s.idn, a.naim, sum(s.vsego),"
+                            " sum(case when a.operacia=3 then s.vsego else 0 end),"
+                            " sum(case when a.operacia=4 then s.vsego else 0 end),"
+                            " sum(case when a.operacia in (5,8) then s.vsego else 0 end)"
+                            " from sdelno s join spr_artikul a on a.idn=s.art where s.god=? and s.mes=? and s.rab=?"
+                            " group by s.idn, a.naim"),
+             {year, month, employer})
+             .rows) {
+        const auto row = rowOf.find(int(r[0].toInt()));
+        const auto col = column.find(r[1].toString());
+        if (row == rowOf.end() || col == column.end())
+            continue;
+        d.rows[*row].cells[size_t(*col)] = {milliPieces(r[2].toDouble()), milliPieces(r[3].toDouble()),
+                                            milliPieces(r[4].toDouble()), milliPieces(r[5].toDouble())};
+    }
+    return d;
+}
+
+} // namespace piecework

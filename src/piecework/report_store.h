@@ -47,3 +47,24 @@ namespace piecework {
 // The short name of the employer of that number (its position in the employer list, from 1).
 QString employerShortName(TDM& dm, int employer);
 } // namespace piecework
+
+namespace piecework {
+
+// The employee-by-article grid: the article names worked on by the brigade's members in the
+// month (this employer's output), and every employee of the employer with output, with the
+// pieces of each name in all and of operations 3, 4 and 5 or 8.
+struct GridCells {
+    MilliPieces all = 0, op3 = 0, op4 = 0, op58 = 0;
+};
+struct GridRow {
+    int idn = 0;
+    QString fio;
+    std::vector<GridCells> cells; // one per article name, in the order of GridData::articles
+};
+struct GridData {
+    QStringList articles;
+    std::vector<GridRow> rows;
+};
+GridData readGridReport(TDM& dm, int year, int month, int employer, int brigade);
+
+} // namespace piecework

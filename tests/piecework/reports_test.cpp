@@ -4,6 +4,7 @@
 #include "piecework_fixture.h"
 
 #include "personnel/employee_store.h"
+#include "piecework/brigade_store.h"
 #include "piecework/piecework_reports.h"
 #include "reports/ods_reader.h"
 #include "reports/template_install.h"
@@ -125,6 +126,51 @@ TEST_F(PieceworkReports, ArticleReportCountsThisEmployerOnly) {
     EXPECT_EQ(sheet.text(0, 6), QStringLiteral("Всего:"));
     EXPECT_EQ(sheet.at(3, 6)->formula, QStringLiteral("of:=SUM([.D5:.D6])"));
     EXPECT_EQ(sheet.at(4, 6)->formula, QStringLiteral("of:=SUM([.E5:.E6])"));
+}
+
+TEST_F(PieceworkReports, GridListsEveryWorkerByTheBrigadesArticles) {
+    int other = 0;
+    NewEmployee p;
+    p.fam = QStringLiteral("Аникина");
+    p.ima = QStringLiteral("Вера");
+    p.otch = QStringLiteral("Ивановна");
+    p.pol = QStringLiteral("Ж");
+    p.dateRoj = QDate(1970, 1, 1);
+    p.typeNalog = QStringLiteral("1");
+    ASSERT_TRUE(db.dm().runUnit([&](UnitOfWork& u) { other = addEmployee(u, p, 2012, 1); }));
+    const std::optional<int> brigade = addBrigade(db.dm(), 1, QStringLiteral("Швеи"));
+    ASSERT_TRUE(brigade);
+    exec(QStringLiteral("update personal set brigada1=? where idn=?"), {*brigade, idn});
+    exec(QStringLiteral("insert into spr_artikul_operacia(idn, naim, rab) values(3, 'раскрой', 1)"));
+    const int dress = article(QStringLiteral("Платье"), "2.5");
+    const int cut = article(QStringLiteral("Платье"), "1");
+    exec(QStringLiteral("update spr_artikul set operacia=3 where idn=?"), {cut});
+    const int skirt = article(QStringLiteral("Юбка"), "1");
+    save({idn, 2012, 3, 1, dress}, {"10", "2,5"});
+    save({idn, 2012, 3, 1, cut}, {"4"});
+    save({other, 2012, 3, 1, dress}, {"3"});
+    save({other, 2012, 3, 1, skirt}, {"9"}); // no member of the brigade made skirts: no column
+    save({idn, 2012, 3, 2, dress}, {"1000"}); // another employer's row
+
+    PieceworkReportRequest r = request(kGridReportTemplate);
+    r.brigade = *brigade;
+    r.brigadeName = QStringLiteral("Швеи");
+    const ReportResult result = writeGridReport(db.dm(), r);
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    EXPECT_EQ(result.paths.first(), out + QStringLiteral("/Отчеты/Шахматка ФИО-Артикул 1_2012_3_Швеи.ods"));
+    const odsread::Document doc = odsread::read(result.paths.first());
+    const odsread::Sheet& sheet = doc.sheets.at(0);
+    EXPECT_EQ(named(doc, QStringLiteral("brigada")), QStringLiteral("Швеи"));
+    EXPECT_EQ(named(doc, QStringLiteral("period")), QStringLiteral("март 2012 г."));
+    EXPECT_EQ(sheet.text(1, 3), QStringLiteral("Платье"));
+    EXPECT_EQ(sheet.text(5, 3), QString()); // one block only
+    // Rows by surname: the worker outside the brigade too.
+    EXPECT_EQ(sheet.text(0, 5), QStringLiteral("Аникина Вера Ивановна"));
+    EXPECT_EQ(sheet.at(1, 5)->value, QStringLiteral("3"));
+    EXPECT_EQ(sheet.text(0, 6), QStringLiteral("Швецова Анна Петровна"));
+    EXPECT_EQ(sheet.at(1, 6)->value, QStringLiteral("17")); // 12.5 + 4 = 16.5 → 17
+    EXPECT_EQ(sheet.at(2, 6)->value, QStringLiteral("4"));  // of the cutting operation
+    EXPECT_EQ(sheet.at(1, 7)->formula, QStringLiteral("of:=SUM([.B5:.B7])"));
 }
 
 TEST_F(PieceworkReports, AMissingTemplateSavesNothing) {
