@@ -181,3 +181,39 @@ int& currentArticleGroup() {
 }
 
 } // namespace piecework
+
+namespace piecework {
+
+std::vector<OutputLogRow> readOutputLog(TDM& dm, int idn, int year, int month, int article, int employer) {
+    std::vector<OutputLogRow> out;
+    // A month or an article of 0 matches all.
+    const fb::Table t = dm.Temp.fetchAll(
+        QStringLiteral("select comp, data, mes, art, %1 from sdelno_log where idn=? and god=? and rab=?"
+                       " and (mes=? or ?=0) and (art=? or ?=0) order by data")
+            .arg(dayColumns()),
+        {idn, year, employer, month, month, article, article});
+    for (const fb::Row& r : t.rows) {
+        OutputLogRow l;
+        l.computer = r[0].toString();
+        l.at = r[1].toDateTime();
+        l.month = int(r[2].toInt());
+        l.article = int(r[3].toInt());
+        for (int d = 0; d < kDays; ++d)
+            l.days[size_t(d)] = milliPieces(r[size_t(4 + d)].toDouble());
+        out.push_back(l);
+    }
+    return out;
+}
+
+std::vector<std::pair<int, QString>> loggedArticles(TDM& dm, int idn, int year, int employer) {
+    std::vector<std::pair<int, QString>> out;
+    for (const fb::Row& r :
+         dm.Temp.fetchAll(QStringLiteral("select distinct l.art, a.naim from sdelno_log l left join spr_artikul a"
+                                         " on a.idn=l.art where l.idn=? and l.god=? and l.rab=? order by 2, 1"),
+                          {idn, year, employer})
+             .rows)
+        out.emplace_back(int(r[0].toInt()), r[1].toString().trimmed());
+    return out;
+}
+
+} // namespace piecework

@@ -78,3 +78,20 @@ OutputEmployee readOutputEmployee(TDM& dm, int idn, int employer);
 int& currentArticleGroup();
 
 } // namespace piecework
+
+namespace piecework {
+
+// The audit rows of an employee's output for this employer: of one month (0: all months of the
+// year) and one article (0: all), oldest first.
+struct OutputLogRow {
+    QString computer;
+    QDateTime at;
+    int month = 0;
+    int article = 0;
+    DayPieces days{};
+};
+std::vector<OutputLogRow> readOutputLog(TDM& dm, int idn, int year, int month, int article, int employer);
+// The articles the employee has audit rows of in the year (for the log's article list).
+std::vector<std::pair<int, QString>> loggedArticles(TDM& dm, int idn, int year, int employer);
+
+} // namespace piecework

@@ -14,6 +14,7 @@
 #include "piecework/TF_Brig.h"
 #include "piecework/TF_Sdelno.h"
 #include "piecework/articles_page.h"
+#include "piecework/output_log_page.h"
 #include "piecework/piecework_reports.h"
 #include "piecework/report_store.h"
 #include "reports/template_paths.h"
@@ -280,6 +281,7 @@ void openOutputWindow(PageHost& host, int idn) {
 void attachPieceworkPages(PageHost& host, const piecework::CardRules& rules) {
     host.registerWindow(QStringLiteral("Выработка"), [&host](int idn) { openOutputWindow(host, idn); });
     attachArticlesPage(host);
+    attachOutputLogPage(host);
     // The personnel page chooses a person's brigade in the brigade window.
     setBrigadeChooser([](TDM& dm, int employer, QWidget* parent) { return TF_Brig::choose(dm, employer, parent); });
     if (QAction* item = host.menuAction(QStringLiteral("Бригады")))

@@ -109,3 +109,19 @@ TEST_F(OutputStore, DismissalBlocksEntryForThatEmployerAndYear) {
     EXPECT_FALSE(isDismissed(db.dm(), 7, 2012, 2));
     EXPECT_FALSE(isDismissed(db.dm(), 7, 2013, 1));
 }
+
+TEST_F(OutputStore, TheAuditRowsAreReadByEmployerMonthAndArticle) {
+    const int a = article(QStringLiteral("Платье"), "2");
+    const int b = article(QStringLiteral("Юбка"), "2");
+    save({7, 2012, 3, 1, a}, {"1"});
+    save({7, 2012, 3, 1, a}, {"2"});
+    save({7, 2012, 4, 1, b}, {"3"});
+    save({7, 2012, 3, 2, a}, {"9"}); // another employer's
+    EXPECT_EQ(readOutputLog(db.dm(), 7, 2012, 3, a, 1).size(), 2u);
+    EXPECT_EQ(readOutputLog(db.dm(), 7, 2012, 3, a, 1).back().days[0], 2000); // oldest first
+    EXPECT_EQ(readOutputLog(db.dm(), 7, 2012, 0, 0, 1).size(), 3u);            // the whole year, every article
+    EXPECT_EQ(readOutputLog(db.dm(), 7, 2012, 0, b, 1).size(), 1u);
+    EXPECT_EQ(readOutputLog(db.dm(), 7, 2012, 3, 0, 2).size(), 1u);
+    EXPECT_EQ(readOutputLog(db.dm(), 7, 2012, 3, 0, 2)[0].computer, QStringLiteral("ws1"));
+    EXPECT_EQ(loggedArticles(db.dm(), 7, 2012, 1).size(), 2u);
+}

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -133,4 +134,34 @@ TEST(PieceworkRoad, ThePageNarrowsTheListToABrigadeAndChoosesTheArticleGroup) {
     auto* groups = child<QComboBox>(*page, "Combo_Art_Work");
     ASSERT_GT(groups->count(), 0);
     EXPECT_EQ(piecework::currentArticleGroup(), 550);
+}
+
+TEST(PieceworkRoad, TheOutputLogPageFindsTheEmployeesSaves) {
+    MainWindowEnv env(MainWindowEnv::Data::Demo, 1);
+    ASSERT_TRUE(env.connect()) << env.dialogs().messages.join(u'|').toStdString();
+    TF_Main& window = env.window();
+    window.chooseMonth(3);
+    TDM& dm = *window.dm();
+    const int idn = int(dm.Temp.scalar(QStringLiteral("select min(idn) from sdelno where god=2012 and mes=3 and rab=1")).toInt());
+    const int art = int(dm.Temp.scalar(QStringLiteral("select min(art) from sdelno where idn=? and god=2012 and mes=3 and rab=1"), {idn}).toInt());
+    dm.Temp.close();
+    const piecework::OutputKey key{idn, 2012, 3, 1, art};
+    const piecework::OutputCard card = *piecework::readOutput(dm, key);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(piecework::saveOutput(dm, key, card, QStringLiteral("ws1"), QDateTime::currentDateTime()),
+                  MonthWrite::Written);
+    QWidget* page = window.page(QStringLiteral("Лог введения выработки"));
+    ASSERT_NE(page, nullptr);
+    window.pages()->setCurrentWidget(page);
+    ASSERT_TRUE(window.Personal().locate(QStringLiteral("IDN"), idn));
+    EXPECT_EQ(child<QComboBox>(*page, "Log_mes")->currentIndex(), 2); // the working month
+    child<QPushButton>(*page, "Button7")->click();
+    auto* grid = child<QTableWidget>(*page, "Log_grid");
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("ws1"));
+    EXPECT_EQ(grid->item(0, 2)->text(), piecework::piecesText(card.days[0]));
+    // Another month: nothing saved there.
+    child<QComboBox>(*page, "Log_mes")->setCurrentIndex(5);
+    child<QPushButton>(*page, "Button7")->click();
+    EXPECT_EQ(grid->rowCount(), 0);
 }
