@@ -2,6 +2,7 @@
 
 #include "app/page_helpers.h"
 #include "app/page_host.h"
+#include "app/TF_PB.h"
 #include "app/browse_query.h"
 #include "app/open_saved_form.h"
 #include "core/registry.h"
@@ -26,6 +27,9 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QKeyEvent>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -327,7 +331,18 @@ void attachPieceworkPages(PageHost& host, const piecework::CardRules& rules) {
             if (!Dialogs::current().confirm(QStringLiteral("Пересчитать Составную(сдельную) Премию по всем за ") +
                                             monthName(s.CurrMonth) + u' ' + s.CurrYear + QStringLiteral(" год?")))
                 return;
-            const piecework::RecalcResult r = piecework::recalcBonuses(*dm, s.year(), s.CurrMonth, s.CurrOrg, rules);
+            // The worker's number and the number of workers, under the bar.
+            std::unique_ptr<TF_PB> progress;
+            const piecework::RecalcResult r =
+                piecework::recalcBonuses(*dm, s.year(), s.CurrMonth, s.CurrOrg, rules, [&](int done, int of) {
+                    if (!progress) {
+                        progress = std::make_unique<TF_PB>(QStringLiteral(" Длительная операция"), of, host.hostWindow());
+                        progress->setStep(std::max(1, of / 50));
+                        progress->show();
+                    }
+                    progress->advance(done, QStringLiteral("%1/%2").arg(done).arg(of));
+                });
+            progress.reset();
             say(r, piecework::recalcSummary(s.year(), s.CurrMonth, r.rows));
         });
 }

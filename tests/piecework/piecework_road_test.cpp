@@ -5,6 +5,8 @@
 #include "core/session.h"
 #include "payroll/card/salary_card_store.h"
 #include "piecework/output_store.h"
+#include "payroll/card/salary_card.h"
+#include "piecework/recalc_store.h"
 #include "support/main_window_env.h"
 
 #include <QApplication>
@@ -164,4 +166,34 @@ TEST(PieceworkRoad, TheOutputLogPageFindsTheEmployeesSaves) {
     child<QComboBox>(*page, "Log_mes")->setCurrentIndex(5);
     child<QPushButton>(*page, "Button7")->click();
     EXPECT_EQ(grid->rowCount(), 0);
+}
+
+TEST(PieceworkRoad, TheServiceMenuRecalculatesTheMonth) {
+    MainWindowEnv env(MainWindowEnv::Data::Demo, 1);
+    ASSERT_TRUE(env.connect()) << env.dialogs().messages.join(u'|').toStdString();
+    TF_Main& window = env.window();
+    window.chooseMonth(3);
+    TDM& dm = *window.dm();
+    const int rows = int(dm.Temp.scalar(QStringLiteral("select count(*) from sdelno where god=2012 and mes=3 and rab=1")).toInt());
+    dm.Temp.close();
+    ScriptedDialogs& dialogs = env.dialogs();
+    dialogs.messages.clear();
+    window.menuAction(QStringLiteral("Перерасчет ЗП сдельщиков"))->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0], piecework::recalcSummary(2012, 3, rows));
+
+    dialogs.confirmAnswers = {true};
+    window.menuAction(QStringLiteral("Перерасчет Сдельной Премии, Премии за отс. б/л и Нормочасов"))->trigger();
+    EXPECT_TRUE(dialogs.questions.last().startsWith(QStringLiteral("Пересчитать Составную(сдельную) Премию по всем за ")));
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    // Every worker's stored norm hours are what the salary card computes from the output.
+    const fb::Table cards = dm.Temp.fetchAll(QStringLiteral(
+        "select k.idn, k.normohours from zp_karta k where k.god=2012 and k.mes=3 and k.rabotodat=1"
+        " and exists (select 1 from sdelno s where s.idn=k.idn and s.god=2012 and s.mes=3 and s.rab=1 and s.zp>0)"));
+    dm.Temp.close();
+    ASSERT_FALSE(cards.rows.empty());
+    for (const fb::Row& r : cards.rows) {
+        const OpenedCard opened = openSalaryCard(dm, {int(r[0].toInt()), 2012, 3, 1});
+        EXPECT_EQ(Money::fromDouble(r[1].toDouble()), card::kopecks(opened.card.Normohours)) << r[0].toInt();
+    }
 }
