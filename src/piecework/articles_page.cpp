@@ -22,6 +22,11 @@ using namespace piecework;
 
 namespace {
 
+// The letters above 191 of the Cyrillic code page the office types in: А…я, Ё and ё.
+bool isCyrillic(QChar c) {
+    return (c.unicode() >= 0x0410 && c.unicode() <= 0x044F) || c.unicode() == 0x0401 || c.unicode() == 0x0451;
+}
+
 class ArticlesPage : public QObject {
 public:
     ArticlesPage(PageHost& host, QWidget* page) : QObject(page), m_host(host), m_page(page) {
@@ -107,6 +112,21 @@ protected:
                 edit(EditMode::New);
                 return true;
             }
+            if (key == Qt::Key_Space || key == Qt::Key_Backspace) {
+                m_search.clear();
+                return true;
+            }
+            // A Cyrillic letter extends the search: the first article whose name starts so.
+            const QString text = static_cast<QKeyEvent*>(event)->text();
+            if (text.size() == 1 && isCyrillic(text[0])) {
+                m_search += text.toUpper();
+                for (size_t i = 0; i < m_articles.size(); ++i)
+                    if (m_articles[i].naim.toUpper().startsWith(m_search)) {
+                        m_grid->setCurrentCell(int(i), 1);
+                        break;
+                    }
+                return true;
+            }
         }
         return QObject::eventFilter(watched, event);
     }
@@ -116,6 +136,7 @@ private:
     QWidget* m_page;
     QTableWidget* m_grid;
     std::vector<Article> m_articles;
+    QString m_search; // the incremental search, upper case
     int m_sortColumn = -1;
     bool m_descending = false;
 

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace piecework;
 
@@ -108,4 +109,16 @@ TEST(ArticlesPage, ListsTheMonthSortsAndKeepsTheCurrentArticle) {
     EXPECT_TRUE(std::is_sorted(r.begin(), r.end()));
     EXPECT_EQ(grid->item(grid->currentRow(), 0)->text(), current);
     EXPECT_FALSE(page->findChild<QLabel*>(QStringLiteral("Lab_Art_Parent"))->text().isEmpty());
+
+    // Typed Cyrillic letters find the first name that starts so; Space starts the search again.
+    const QString target = month.back().naim;
+    QTest::sendKeyEvent(QTest::Click, grid, Qt::Key_unknown, target.left(1).toLower(), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, grid, Qt::Key_unknown, target.mid(1, 1), Qt::NoModifier);
+    int first = 0;
+    while (!grid->item(first, 1)->text().toUpper().startsWith(target.left(2).toUpper()))
+        ++first;
+    EXPECT_EQ(grid->currentRow(), first);
+    QTest::keyClick(grid, Qt::Key_Space);
+    QTest::sendKeyEvent(QTest::Click, grid, Qt::Key_unknown, grid->item(0, 1)->text().left(1), Qt::NoModifier);
+    EXPECT_EQ(grid->currentRow(), 0);
 }
