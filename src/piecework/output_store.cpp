@@ -5,6 +5,7 @@
 #include "core/paths.h"
 #include "core/text.h"
 #include "data/TDM.h"
+#include "data/sql_names.h"
 
 #include <QFile>
 
@@ -156,11 +157,6 @@ void appendProductionLog(const QStringList& lines) {
         file.write(bytes);
 }
 
-} // namespace piecework
-
-#include "data/sql_names.h"
-
-namespace piecework {
 
 OutputEmployee readOutputEmployee(TDM& dm, int idn, int employer) {
     const QString brigade = checkedName(QStringLiteral("brigada%1").arg(employer));
@@ -180,9 +176,6 @@ int& currentArticleGroup() {
     return group;
 }
 
-} // namespace piecework
-
-namespace piecework {
 
 std::vector<OutputLogRow> readOutputLog(TDM& dm, int idn, int year, int month, int article, int employer) {
     std::vector<OutputLogRow> out;

@@ -63,9 +63,6 @@ bool isDismissed(TDM& dm, int idn, int year, int employer);
 // DOS code page as the office's tools read it. A line that cannot be converted is said.
 void appendProductionLog(const QStringList& lines);
 
-} // namespace piecework
-
-namespace piecework {
 
 // Who the production card is for: the name and the brigade kept for the employer.
 struct OutputEmployee {
@@ -77,9 +74,6 @@ OutputEmployee readOutputEmployee(TDM& dm, int idn, int employer);
 // The article group the production card offers articles of (the page's group field sets it).
 int& currentArticleGroup();
 
-} // namespace piecework
-
-namespace piecework {
 
 // The audit rows of an employee's output for this employer: of one month (0: all months of the
 // year) and one article (0: all), oldest first.

@@ -4,6 +4,7 @@
 #include "data/sql_names.h"
 
 #include <QDate>
+#include <QHash>
 
 namespace piecework {
 
@@ -89,19 +90,11 @@ std::vector<ArticleLine> readArticleReport(TDM& dm, int year, int month, int emp
     return out;
 }
 
-} // namespace piecework
-
-namespace piecework {
 QString employerShortName(TDM& dm, int employer) {
     const fb::Table t = dm.Temp.fetchAll(QStringLiteral("select naim_short from rabotodat order by idn"));
     return employer >= 1 && size_t(employer) <= t.rows.size() ? t.rows[size_t(employer - 1)][0].toString().trimmed()
                                                                : QString();
 }
-} // namespace piecework
-
-#include <QHash>
-
-namespace piecework {
 
 GridData readGridReport(TDM& dm, int year, int month, int employer, int brigade) {
     GridData d;

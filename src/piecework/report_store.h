@@ -41,14 +41,8 @@ struct ArticleLine {
 };
 std::vector<ArticleLine> readArticleReport(TDM& dm, int year, int month, int employer);
 
-} // namespace piecework
-
-namespace piecework {
 // The short name of the employer of that number (its position in the employer list, from 1).
 QString employerShortName(TDM& dm, int employer);
-} // namespace piecework
-
-namespace piecework {
 
 // The employee-by-article grid: the article names worked on by the brigade's members in the
 // month (this employer's output), and every employee of the employer with output, with the
