@@ -49,7 +49,7 @@ const std::vector<Verb>& verbs() {
          false, birthdaysCommand},
         {QStringLiteral("piecework-recalc"),
          QStringLiteral("--year Y --month M --employer N [--what pay|bonuses|both] [--main PATH]"),
-         QStringLiteral("recalculate the month's piece-work of an employer in one transaction: reprice the output "
+         QStringLiteral("recalculate the month's piece-work of an employer, each step in one transaction: reprice the output "
                         "at the articles' current rates into the salary cards (pay), then the piece-work bonus, "
                         "the no-sick-leave bonus and the norm hours (bonuses)"),
          {QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--employer"), QStringLiteral("--what"),
