@@ -9,6 +9,7 @@
 #include "cli/ndfl_command.h"
 #include "cli/pdf_command.h"
 #include "cli/pfr_command.h"
+#include "cli/piecework_command.h"
 #include "cli/setup_command.h"
 #include "cli/staj_command.h"
 #include "cli/upgrade_command.h"
@@ -51,6 +52,24 @@ const std::vector<Verb>& verbs() {
          {QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--employer"), QStringLiteral("--main"),
           QStringLiteral("--forms")},
          false, birthdaysCommand},
+        {QStringLiteral("piecework-recalc"),
+         QStringLiteral("--year Y --month M --employer N [--what pay|bonuses|both] [--main PATH]"),
+         QStringLiteral("recalculate the month's piece-work of an employer, each step in one transaction: reprice the output "
+                        "at the articles' current rates into the salary cards (pay), then the piece-work bonus, "
+                        "the no-sick-leave bonus and the norm hours (bonuses)"),
+         {QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--employer"), QStringLiteral("--what"),
+          QStringLiteral("--main")},
+         false, pieceworkRecalcCommand},
+        {QStringLiteral("piecework-report"),
+         QStringLiteral("--kind card|article|grid --year Y --month M --employer N [--idn N] [--brigade N] [--pdf yes] "
+                        "[--forms DIR] [--out DIR] [--main PATH]"),
+         QStringLiteral("save a piece-work form of a month: the pay card of employee --idn (in \"Карты расчетов ЗП\"), "
+                        "the report by article or the employee-by-article grid of brigade --brigade (in \"Отчеты\") "
+                        "of the output folder, else the forms folder"),
+         {QStringLiteral("--kind"), QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--employer"),
+          QStringLiteral("--idn"), QStringLiteral("--brigade"), QStringLiteral("--pdf"), QStringLiteral("--forms"), QStringLiteral("--out"),
+          QStringLiteral("--main")},
+         false, pieceworkReportCommand},
         {QStringLiteral("export-staj"), QStringLiteral("--year Y --employer N [--out DIR] [--main PATH]"),
          QStringLiteral("write the conversion files of the work history before 2002 (UPI.DBF in the conversion "
                         "program's folder, pers0001.dbf and TRSTA.DBF in the export folder)"),

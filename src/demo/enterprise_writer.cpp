@@ -3,6 +3,7 @@
 #include "demo/work_year.h"
 #include "data/TDM.h"
 #include "payroll/timesheet/timesheet_store.h"
+#include "piecework/output_store.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -184,16 +185,6 @@ void writeTimesheet(timesheet::MonthWriter& writer, timesheet::Month month,
     }
 }
 
-QString productionInsert() {
-    QString days, marks;
-    for (int d = 1; d <= 31; ++d) {
-        days += QStringLiteral("v%1, ").arg(d);
-        marks += QStringLiteral("?, ");
-    }
-    return QStringLiteral(
-               "insert into sdelno(idn, god, mes, art, %1vsego, zp, rab) values(?, ?, ?, ?, %2?, ?, ?)")
-        .arg(days, marks);
-}
 
 } // namespace
 
@@ -206,7 +197,6 @@ WriteCounts writeEnterprise(TDM& dm, const Enterprise& e, const std::function<vo
         prepareEmployeeTables(dm, e.year, employer);
     Keys keys;
 
-    const QString sdelnoInsert = productionInsert();
     // Several workers share a unit of work: a commit waits for the disk, and one per worker
     // would cost more than the rows themselves.
     constexpr size_t kWorkersPerUnit = 50;
@@ -228,13 +218,14 @@ WriteCounts writeEnterprise(TDM& dm, const Enterprise& e, const std::function<vo
                     u.exec(QStringLiteral("update personal set brigada%1 = ? where idn = ?").arg(w.employer),
                            {keys.brigades.at(size_t(w.brigade)), idn});
                 writeTimesheet(timesheets, {idn, e.year, 0, w.employer}, work.timesheet);
-                // Rows of one statement go together so that its prepared form is reused.
-                fb::Params row;
+                // The output as the production card saves it: priced by the piece-work rules.
                 for (const ProductionRow& p : work.production) {
-                    row.assign({idn, e.year, p.month, keys.articles.at(size_t(p.article))});
-                    row.insert(row.end(), p.pieces.begin(), p.pieces.end());
-                    row.insert(row.end(), {p.total, p.pay, w.employer});
-                    u.exec(sdelnoInsert, row);
+                    piecework::DayPieces days{};
+                    for (size_t d = 0; d < days.size(); ++d)
+                        days[d] = piecework::milliPieces(p.pieces[d]);
+                    const Money rate = Money::fromDouble(e.articles.at(size_t(p.article)).rate);
+                    piecework::writeOutputRow(u, {idn, e.year, p.month, w.employer, keys.articles.at(size_t(p.article))},
+                                              piecework::pricedCard(days, rate));
                 }
                 ++batch.employees[size_t(w.employer - 1)];
                 batch.timesheetRows += qint64(work.timesheet.size());

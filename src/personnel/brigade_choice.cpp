@@ -42,7 +42,22 @@ std::optional<int> BrigadeChoice::chosen() const {
     return item->data(Qt::UserRole).toInt();
 }
 
+namespace {
+BrigadeChooser& installedChooser() {
+    static BrigadeChooser chooser;
+    return chooser;
+}
+} // namespace
+
+BrigadeChooser setBrigadeChooser(BrigadeChooser chooser) {
+    BrigadeChooser previous = std::move(installedChooser());
+    installedChooser() = std::move(chooser);
+    return previous;
+}
+
 std::optional<int> BrigadeChoice::choose(TDM& dm, int employer, QWidget* parent) {
+    if (installedChooser())
+        return installedChooser()(dm, employer, parent);
     BrigadeChoice dialog(dm, employer, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -400,7 +400,7 @@ TEST_F(MainWindowTest, EveryMenuItemAnswers) {
             silent << caption;
     }
     EXPECT_TRUE(silent.isEmpty()) << silent.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_TRUE(dialogs.messages.contains(QStringLiteral("Окно \"Бригады\" пока не готово.")));
+    EXPECT_TRUE(dialogs.messages.contains(QStringLiteral("Окно \"Ручная корректировка сумм процентов (упрощенка и т.п.)\" пока не готово.")));
     // Items another part of the program connected are that part's alone.
     for (const QString& connected : {QStringLiteral("Переопределение группы по возрасту (ПФР)"), QStringLiteral("поиск по ИНН")})
         EXPECT_FALSE(dialogs.messages.contains(QStringLiteral("Окно \"") + connected + QStringLiteral("\" пока не готово.")))

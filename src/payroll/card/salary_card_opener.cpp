@@ -54,7 +54,7 @@ protected:
         if (m_piecework && m_piecework->isChecked()) {
             if (session().CurrMonth < 1)
                 Dialogs::current().message(kChooseMonthFirst);
-            else
+            else if (!m_host.openWindow(QStringLiteral("Выработка"), idn))
                 windowNotReady(QStringLiteral("Выработка"));
         } else {
             openSalaryCardOf(m_host, idn);
