@@ -112,6 +112,20 @@ TEST(NdflTab, ThePayrollButtonSavesTheCurrentEmployeesCertificate) {
     EXPECT_TRUE(opened[1].startsWith(formsDir + QStringLiteral("1-НДФЛ/")));
     EXPECT_EQ(env.dialogs().messages,
               QStringList{ndfl::certificateSavedMessage(opened[1], ndfl::PersonForm::TaxCard1)});
+
+    // The payroll page's "1-НДФЛ": asked, then the same tax card again.
+    QAction* taxCard = env.window().findChild<QAction*>(QStringLiteral("Btn_1NDFL"));
+    ASSERT_NE(taxCard, nullptr);
+    env.dialogs().questions.clear();
+    env.dialogs().confirmAnswers = {false, true};
+    taxCard->trigger();
+    EXPECT_EQ(opened.size(), 2) << "Cancel prints nothing";
+    taxCard->trigger();
+    EXPECT_EQ(env.dialogs().questions,
+              (QStringList{QStringLiteral("Распечатать 1-НДФЛ?"), QStringLiteral("Распечатать 1-НДФЛ?")}));
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_EQ(QFileInfo(opened[2]).fileName(), QFileInfo(opened[1]).fileName());
+    EXPECT_TRUE(opened[2].startsWith(formsDir + QStringLiteral("1-НДФЛ/")));
     setSavedFormOpener(previous);
 }
 

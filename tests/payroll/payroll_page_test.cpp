@@ -330,11 +330,10 @@ TEST_F(PayrollPageTest, ToolBar) {
               (QStringList{QStringLiteral("Распечатать 2-НДФЛ?"), QStringLiteral("Распечатать 2-НДФЛ?")}));
     dialogs.messages.clear();
 
-    for (const char* name : {"Btn_Vedom", "Btn_KartaEsn", "Btn_1NDFL", "Btn_U1", "Btn_RaschetBL", "Btn_U2"})
+    for (const char* name : {"Btn_Vedom", "Btn_KartaEsn", "Btn_U1", "Btn_RaschetBL", "Btn_U2"})
         tool(name)->trigger();
     EXPECT_EQ(dialogs.messages, (QStringList{QStringLiteral("Окно \"Ведомость\" пока не готово."),
                                              QStringLiteral("Окно \"Инд. карта ЕСН\" пока не готово."),
-                                             QStringLiteral("Окно \"1-НДФЛ\" пока не готово."),
                                              QStringLiteral("Окно \"Справка У-1\" пока не готово."),
                                              QStringLiteral("Окно \"Расчет Б/л\" пока не готово."),
                                              QStringLiteral("Окно \"Справка У-2\" пока не готово.")}));

@@ -33,6 +33,8 @@ const QString kDefaultInspection = QStringLiteral("3711");
 void attachNdflReports(PageHost& host) {
     ndfl::attachRegister2003(host);
     host.registerWindow(QString::fromUtf8(kCertificateWindow), [&host](int idn) { printCertificate(host, idn); });
+    host.registerWindow(QString::fromUtf8(kTaxCardWindow),
+                        [&host](int idn) { printCertificate(host, idn, ndfl::PersonForm::TaxCard1); });
     if (QWidget* cards = host.page(kCardPage))
         if (auto* grid = cards->findChild<QAbstractItemView*>(QStringLiteral("DBGrid12")))
             if (!grid->findChild<NdflCardKeys*>(QString(), Qt::FindDirectChildrenOnly))

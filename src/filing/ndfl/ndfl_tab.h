@@ -17,6 +17,8 @@ void attachNdflReports(PageHost& host);
 
 // The window name the payroll page opens.
 inline constexpr const char* kCertificateWindow = "2-НДФЛ";
+// The same for the employer's tax card of the employee ("1-НДФЛ" on the payroll page).
+inline constexpr const char* kTaxCardWindow = "1-НДФЛ";
 
 class NdflTab : public QObject {
     Q_OBJECT

@@ -58,14 +58,8 @@ void PayrollPage::attachToolBar(QWidget* page) {
         {"Btn_Obnov", [this] { m_host.RefreshPersonal(); }},
         {"Btn_Vedom", [] { windowNotReady(QStringLiteral("Ведомость")); }},
         {"Btn_KartaEsn", [] { windowNotReady(QStringLiteral("Инд. карта ЕСН")); }},
-        {"Btn_2NDFL",
-         [this] {
-             // The certificate belongs to the statutory reports, which register it by name.
-             if (Dialogs::current().confirm(QStringLiteral("Распечатать 2-НДФЛ?")) &&
-                 !m_host.openWindow(QStringLiteral("2-НДФЛ"), currentIdn()))
-                 windowNotReady(QStringLiteral("2-НДФЛ"));
-         }},
-        {"Btn_1NDFL", [] { windowNotReady(QStringLiteral("1-НДФЛ")); }},
+        {"Btn_2NDFL", [this] { printIncomeTaxForm(QStringLiteral("2-НДФЛ")); }},
+        {"Btn_1NDFL", [this] { printIncomeTaxForm(QStringLiteral("1-НДФЛ")); }},
         {"Btn_U1", [] { windowNotReady(QStringLiteral("Справка У-1")); }},
         {"Btn_RaschetBL", [] { windowNotReady(QStringLiteral("Расчет Б/л")); }},
         {"Btn_U2", [] { windowNotReady(QStringLiteral("Справка У-2")); }},
@@ -102,6 +96,12 @@ bool PayrollPage::eventFilter(QObject* watched, QEvent* event) {
     default:
         return false;
     }
+}
+
+void PayrollPage::printIncomeTaxForm(const QString& form) {
+    if (Dialogs::current().confirm(QStringLiteral("Распечатать ") + form + u'?') &&
+        !m_host.openWindow(form, currentIdn()))
+        windowNotReady(form);
 }
 
 int PayrollPage::currentIdn() const {
