@@ -13,28 +13,6 @@ namespace {
 Money money(const fb::Value& v) { return Money::fromDouble(v.toDouble()); }
 Key keyOf(const fb::Row& r) { return {int(r[0].toInt()), int(r[1].toInt())}; }
 
-// The year's person view, made for the run when the year is not the one the program works in.
-class YearView {
-public:
-    YearView(TDM& dm, int year, int employer) : m_dm(dm), m_year(year), m_employer(employer) {
-        if (schema::tableExists(dm, yearViewName(year, employer)))
-            return;
-        CreateYearView(dm, employer, year);
-        m_made = true;
-    }
-    ~YearView() {
-        if (m_made)
-            DropYearView(m_dm, m_employer, m_year);
-    }
-    YearView(const YearView&) = delete;
-    YearView& operator=(const YearView&) = delete;
-
-private:
-    TDM& m_dm;
-    int m_year, m_employer;
-    bool m_made = false;
-};
-
 // The ESN columns of the month's pay, in the order readEsn takes them.
 const QString kPayColumns = QStringLiteral(
     "vsego,dogovor,boln,boln2day,pos15,pos3,rod,srok,komp,dopvih,vihod,mat,death,pens,travm,"
@@ -199,7 +177,7 @@ void readPeople(TDM& dm, const AuditRequest& r, YearData& d) {
         taxRegime = int(employer.rows[0][0].toInt());
         d.esnType = int(employer.rows[0][1].toInt());
     }
-    const YearView view(dm, r.year, r.employer);
+    const ScopedYearView view(dm, r.year, r.employer);
     for (EmployeeRates& e : readRatesOfYearView(dm, r.year, r.employer, taxRegime))
         d.rates.emplace(e.idn, std::move(e.rates));
 }

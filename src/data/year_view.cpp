@@ -99,3 +99,16 @@ QString chooseWorkingYear(TDM& dm, int year) {
         CreateYearView(dm, s.CurrOrg);
     return personalSqlForYear(year, s.CurrOrg);
 }
+
+ScopedYearView::ScopedYearView(TDM& dm, int year, int employer) : m_dm(dm), m_year(year), m_employer(employer) {
+    if (year < kFirstViewYear || schema::tableExists(dm, yearViewName(year, employer)))
+        return;
+    CreateYearView(dm, employer, year);
+    m_made = true;
+    m_available = schema::tableExists(dm, yearViewName(year, employer));
+}
+
+ScopedYearView::~ScopedYearView() {
+    if (m_made)
+        DropYearView(m_dm, m_employer, m_year);
+}

@@ -31,3 +31,24 @@ void DropYearView(TDM& dm, int employer, int year);
 // returns the new query text of the employee grid. The caller closes the grid's query before
 // and reopens it with the text after.
 QString chooseWorkingYear(TDM& dm, int year);
+
+// The year's person view for the length of one batch run or report: a run for another year than
+// the working one may find no view, so it is made for the run and dropped after; a view that
+// exists (the working year's, or one another run keeps) is left alone. Years before 2006 have
+// no view and need none.
+class ScopedYearView {
+public:
+    ScopedYearView(TDM& dm, int year, int employer);
+    ~ScopedYearView();
+    ScopedYearView(const ScopedYearView&) = delete;
+    ScopedYearView& operator=(const ScopedYearView&) = delete;
+
+    // Whether the year's persons can be read (false only when a needed view could not be made).
+    bool available() const { return m_available; }
+
+private:
+    TDM& m_dm;
+    int m_year, m_employer;
+    bool m_made = false;
+    bool m_available = true;
+};
