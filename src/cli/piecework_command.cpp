@@ -4,7 +4,7 @@
 #include "core/db_settings.h"
 #include "data/TDM.h"
 #include "data/fb/db_error.h"
-#include "payroll/card/salary_card.h"
+#include "payroll/card/piecework_card_rules.h"
 #include "piecework/brigade_store.h"
 #include "piecework/piecework_reports.h"
 #include "piecework/recalc_store.h"
@@ -15,22 +15,6 @@
 #include <QFileInfo>
 
 namespace {
-
-// The salary card's own rules for the bonus recalculation.
-piecework::CardRules salaryCardRules() {
-    return {[](Money seconds) {
-                SalaryCard c;
-                card::computeNormFulfilment(c, seconds);
-                return c.Normohours;
-            },
-            [](Money pay, Money sick, Money social, int percent) {
-                SalaryCard c;
-                c.Sdelno = pay;
-                c.Bl_pr = sick;
-                c.BL_soc = social;
-                return card::sickLeaveBonus(c, percent);
-            }};
-}
 
 // Prints the outcome; returns the exit code (0 done, 1 refused, 2 database error).
 int report(const QString& what, const piecework::RecalcResult& r, int year, int month, QTextStream& out,

@@ -5,7 +5,7 @@
 #include "audit/audit_button.h"
 #include "filing/ndfl/ndfl_tab.h"
 #include "filing/pfr/pfr_tab.h"
-#include "payroll/card/salary_card.h"
+#include "payroll/card/piecework_card_rules.h"
 #include "payroll/card/salary_card_opener.h"
 #include "payroll/payroll_page/payroll_page.h"
 #include "payroll/timesheet/timesheet_hooks.h"
@@ -17,22 +17,6 @@
 #include "taxes/redefine_age_groups.h"
 
 namespace {
-
-// The salary card's own rules, for the piece-work bonus recalculation below the card.
-piecework::CardRules salaryCardRules() {
-    return {[](Money seconds) {
-                SalaryCard c;
-                card::computeNormFulfilment(c, seconds);
-                return c.Normohours;
-            },
-            [](Money pay, Money sick, Money social, int percent) {
-                SalaryCard c;
-                c.Sdelno = pay;
-                c.Bl_pr = sick;
-                c.BL_soc = social;
-                return card::sickLeaveBonus(c, percent);
-            }};
-}
 
 void attachPiecework(PageHost& host) { attachPieceworkPages(host, salaryCardRules()); }
 

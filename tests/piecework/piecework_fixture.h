@@ -4,6 +4,7 @@
 // output the way the windows do.
 #include "core/session.h"
 #include "data/TDM.h"
+#include "payroll/card/piecework_card_rules.h"
 #include "payroll/card/salary_card.h"
 #include "piecework/article_store.h"
 #include "piecework/output_store.h"
@@ -16,20 +17,7 @@
 inline Money rub(const char* text) { return Money::fromText(QString::fromUtf8(text)); }
 
 // The salary card's own rules, as the program hands them to the bonus recalculation.
-inline piecework::CardRules cardRules() {
-    return {[](Money seconds) {
-                SalaryCard c;
-                card::computeNormFulfilment(c, seconds);
-                return c.Normohours;
-            },
-            [](Money pay, Money sick, Money social, int percent) {
-                SalaryCard c;
-                c.Sdelno = pay;
-                c.Bl_pr = sick;
-                c.BL_soc = social;
-                return card::sickLeaveBonus(c, percent);
-            }};
-}
+inline piecework::CardRules cardRules() { return salaryCardRules(); }
 
 class PieceworkDb : public ::testing::Test {
 protected:
