@@ -61,15 +61,15 @@ const std::vector<Verb>& verbs() {
           QStringLiteral("--main")},
          false, pieceworkRecalcCommand},
         {QStringLiteral("piecework-report"),
-         QStringLiteral("--kind card|article|grid --year Y --month M --employer N [--idn N] [--brigade N] [--pdf yes] "
+         QStringLiteral("--kind card|article|grid --year Y --month M --employer N [--idn N] [--brigade N] [--pdf] "
                         "[--forms DIR] [--out DIR] [--main PATH]"),
          QStringLiteral("save a piece-work form of a month: the pay card of employee --idn (in \"Карты расчетов ЗП\"), "
                         "the report by article or the employee-by-article grid of brigade --brigade (in \"Отчеты\") "
                         "of the output folder, else the forms folder"),
          {QStringLiteral("--kind"), QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--employer"),
-          QStringLiteral("--idn"), QStringLiteral("--brigade"), QStringLiteral("--pdf"), QStringLiteral("--forms"), QStringLiteral("--out"),
+          QStringLiteral("--idn"), QStringLiteral("--brigade"), QStringLiteral("--forms"), QStringLiteral("--out"),
           QStringLiteral("--main")},
-         false, pieceworkReportCommand},
+         false, pieceworkReportCommand, {QStringLiteral("--pdf")}},
         {QStringLiteral("export-staj"), QStringLiteral("--year Y --employer N [--out DIR] [--main PATH]"),
          QStringLiteral("write the conversion files of the work history before 2002 (UPI.DBF in the conversion "
                         "program's folder, pers0001.dbf and TRSTA.DBF in the export folder)"),

@@ -87,9 +87,7 @@ int pieceworkReportCommand(const CliArgs& args, QTextStream& out, QTextStream& e
     if (kind == u"grid")
         request.brigade = args.number(QStringLiteral("--brigade"), 1, 2000000000,
                                       QStringLiteral("piecework-report --kind grid needs --brigade N (the brigade's IDN)"));
-    const QString pdf = args.text(QStringLiteral("--pdf"), QStringLiteral("no"));
-    if (pdf != u"yes" && pdf != u"no")
-        throw UsageError(QStringLiteral("piecework-report --pdf takes yes or no"));
+    const bool pdf = args.has(QStringLiteral("--pdf"));
     const QString forms = args.text(QStringLiteral("--forms"), configuredFormsDir());
     request.templatePath = findTemplate(forms, kind == u"card"      ? piecework::kPayCardTemplate
                                                : kind == u"grid"    ? piecework::kGridReportTemplate
@@ -119,7 +117,7 @@ int pieceworkReportCommand(const CliArgs& args, QTextStream& out, QTextStream& e
             return 2;
         }
         out << "piecework-report: saved " << result.paths.first() << "\n";
-        if (pdf == u"yes") {
+        if (pdf) {
             const PdfConversion converted = convertToPdf(result.paths);
             if (!converted.ok()) {
                 err << "veltron-cli: piecework-report: no PDF: " << converted.error << "\n";
