@@ -91,6 +91,7 @@ void TDM::setCurrent(TDM* dm) { g_current = dm; }
 void TDM::openMain(const QString& path, const fb::Credentials& credentials) {
     closeMain();
     Database = fb::Attachment::open(path, credentials);
+    m_mainOnServer = path.contains(u':');
     Trans1.start(Database, fb::TxMode::Browse);
     for (fb::Query* q : {&Temp, &Temp2, &Temp3})
         q->bindTo(Database, Trans1);

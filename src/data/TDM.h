@@ -73,8 +73,13 @@ public:
     void closeKladr();
 
     // Seconds a unit of work waits for a row that another workstation is changing before it fails.
+    // 0: a unit that meets such a row fails at once.
     void setLockTimeout(int seconds) { m_lockTimeout = seconds; }
     int lockTimeout() const { return m_lockTimeout; }
+
+    // Whether the main database is reached through a Firebird server ("host:path"), so that other
+    // workstations may be connected to it at the same time.
+    bool mainOnServer() const { return m_mainOnServer; }
 
     using Work = std::function<void(UnitOfWork&)>;
     // Runs `work` as one unit of work on the main database. On any error: rolls back, shows
@@ -112,6 +117,7 @@ public:
 
 private:
     int m_lockTimeout = 10;
+    bool m_mainOnServer = false;
     KeptStatements m_keptReads;  // Database/Trans1
     KeptStatements m_keptWrites; // Database/Trans2: what units keep prepared
 

@@ -66,8 +66,23 @@ QString createYearViewSql(int year, int employer) {
 void CreateYearView(TDM& dm, int employer) { CreateYearView(dm, employer, session().year()); }
 
 void CreateYearView(TDM& dm, int employer, int year) {
+    const QString name = yearViewName(year, employer);
+    if (dm.mainOnServer()) {
+        // On a server the views are shared by the workstations: one that exists is another's
+        // list too and is kept; a missing one is made without waiting for anyone, and a
+        // workstation that made it at the same moment is as good.
+        if (schema::tableExists(dm, name))
+            return;
+        const QString sql = createYearViewSql(year, employer);
+        WriteBaseLog(0, QStringLiteral("Admin"), sql);
+        const int timeout = dm.lockTimeout();
+        dm.setLockTimeout(0);
+        runQuietly(dm, sql);
+        dm.setLockTimeout(timeout);
+        return;
+    }
     // The view of this year may be left over from a session that ended without dropping it.
-    if (schema::tableExists(dm, yearViewName(year, employer))) {
+    if (schema::tableExists(dm, name)) {
         releaseUsersOfViews(dm);
         runQuietly(dm, dropSql(year, employer));
     }
@@ -79,6 +94,8 @@ void CreateYearView(TDM& dm, int employer, int year) {
 void DropYearView(TDM& dm, int employer) { DropYearView(dm, employer, session().year()); }
 
 void DropYearView(TDM& dm, int employer, int year) {
+    if (dm.mainOnServer())
+        return; // shared with the other workstations, which may be reading it now
     releaseUsersOfViews(dm);
     if (runQuietly(dm, dropSql(year, employer)))
         return;

@@ -5,8 +5,10 @@
 class TDM;
 
 // The per-year employee view PERSONAL_<year>_<employer>: the persons whose TABEL_RAB month
-// flags for that year and employer hold a "1", with their PERS_EXT row of the year. It is
-// dropped before the working year or employer changes and created again afterwards.
+// flags for that year and employer hold a "1", with their PERS_EXT row of the year. On the
+// embedded database it is dropped before the working year or employer changes and created again
+// afterwards. Through a server the views are shared by the workstations: made when missing,
+// without waiting, and never dropped (another workstation's list may stand on it).
 
 QString yearViewName(int year, int employer); // "personal_2012_1"
 // The CREATE VIEW statement, nine lines.

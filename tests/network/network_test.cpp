@@ -5,8 +5,10 @@
 #include "data/TDM.h"
 #include "data/backup/backup.h"
 #include "data/schema.h"
+#include "data/year_view.h"
 #include "support/test_env.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -86,6 +88,31 @@ TEST(Network, ABackupOfAServerDatabaseRestoresIntoALocalFile) {
     const backup::RestoreResult refused =
         backup::restoreDatabase({saved.file, testDatabase(home.file(QStringLiteral("other.fdb"))), account});
     EXPECT_FALSE(refused.ok());
+}
+
+// Two workstations on one year: the second finds the view the first's list stands on and keeps
+// it, neither waits for the other, and leaving the year drops nothing the other still reads.
+TEST(Network, WorkstationsShareTheYearsViewWithoutWaiting) {
+    TempHome home;
+    const QString path = testDatabase(freshMainDatabase(home.file(QStringLiteral("main.fdb"))));
+    TDM first, second;
+    first.openMain(path, testCredentials());
+    second.openMain(path, testCredentials());
+    const QString count = QStringLiteral("select count(*) from ") + yearViewName(2012, 1);
+
+    CreateYearView(first, 1, 2012);
+    ASSERT_TRUE(schema::tableExists(first, yearViewName(2012, 1)));
+    EXPECT_EQ(first.Temp.scalar(count).toInt(), 0); // the first's list now uses the view
+
+    QElapsedTimer waited;
+    waited.start();
+    CreateYearView(second, 1, 2012);
+    DropYearView(second, 1, 2012); // the second moves to another year
+    EXPECT_LT(waited.elapsed(), first.lockTimeout() * 1000 / 2) << "no DDL waits for the other workstation";
+
+    EXPECT_TRUE(schema::tableExists(second, yearViewName(2012, 1)));
+    EXPECT_EQ(first.Temp.scalar(count).toInt(), 0);
+    EXPECT_EQ(second.Temp.scalar(count).toInt(), 0);
 }
 
 } // namespace

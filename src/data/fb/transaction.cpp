@@ -39,8 +39,12 @@ void Transaction::start(Attachment& attachment, TxMode mode, int lockTimeoutSeco
         } else {
             tpb->insertTag(st, isc_tpb_write);
             tpb->insertTag(st, isc_tpb_concurrency);
-            tpb->insertTag(st, isc_tpb_wait);
-            tpb->insertInt(st, isc_tpb_lock_timeout, lockTimeoutSeconds);
+            if (lockTimeoutSeconds > 0) {
+                tpb->insertTag(st, isc_tpb_wait);
+                tpb->insertInt(st, isc_tpb_lock_timeout, lockTimeoutSeconds);
+            } else {
+                tpb->insertTag(st, isc_tpb_nowait);
+            }
         }
         ITransaction* result = nullptr;
         try {

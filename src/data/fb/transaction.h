@@ -27,6 +27,8 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
+    // A write transaction waits up to `lockTimeoutSeconds` for a row another connection holds;
+    // 0 means it does not wait at all.
     void start(Attachment& attachment, TxMode mode, int lockTimeoutSeconds = 10);
     void commit();
     void rollback(); // never throws: a failed rollback leaves the work to the server
