@@ -1,17 +1,20 @@
 // A batch writer killed at a random moment leaves a sound database of whole units of work.
 //
-// Each trial starts a real writer (`veltron-cli demo` on a newly created database) as a child
-// process, kills it with SIGKILL after a random delay, and checks the database: `gfix -v -full`
-// reports no error (its warnings, orphan pages a killed process leaves, are counted apart), and every unit of work is whole (a salary card with its log row and its
-// social-tax row; an employee with the year's PERS_EXT and TABEL_RAB rows, the address and the
-// passport; no income-register row without the month's social-tax row). The writer is then
-// started again; it must finish, or refuse with its message, and the checks must still hold.
+// Each trial starts a real writer as a child process, in turn `veltron-cli demo` on a newly
+// created database and `veltron-cli piecework-recalc` on a demo whose article rates were raised,
+// kills it with SIGKILL after a random delay and checks the database: `gfix -v -full` reports no
+// error (its warnings, orphan pages a killed process leaves, are counted apart), and every unit of
+// work is whole (a salary card with its log row and its social-tax row; an employee with the
+// year's PERS_EXT and TABEL_RAB rows, the address and the passport; no income-register row
+// without the month's social-tax row; the month's output repriced all or not at all, each card
+// holding its sum). The writer is then started again; it must finish, or refuse with its message,
+// and the checks must still hold.
 //
 //   kill_writers --cli PATH [--trials N] [--seed S] [--employees N]
 //
 // The moments of killing come from the seed, as shares of a whole run's time, so a run is
-// reproduced by its seed. Prints trials / broken units
-// / validation errors and exits 1 when any unit is broken or gfix finds any error.
+// reproduced by its seed. Prints trials / broken units / validation errors and exits 1 when any
+// unit is broken or gfix finds any error.
 #include "data/TDM.h"
 #include "support/test_env.h"
 
@@ -123,21 +126,65 @@ Validation validate(const QString& gfix, const QString& db, const QString& when)
     return v;
 }
 
+// The piece-work repricing of month 3 of employer 1 is one unit: after it the month's output rows
+// all carry the articles' current rates and each card holds their sum, or none of them carries
+// those rates. The rates were raised before the writer started, so no row had them.
+constexpr int kRecalcMonth = 3;
+
+// With `done`, the repricing must have run: the month has output rows and all carry the new rates.
+int brokenRepricing(const QString& db, const QString& when, bool done = false) {
+    try {
+        TDM dm;
+        dm.openMain(db, testCredentials());
+        const fb::Params period{2012, kRecalcMonth, 1};
+        const fb::Table t = dm.Temp.fetchAll(
+            QStringLiteral("select count(*), sum(case when s.art_rasc = a.rasc then 1 else 0 end) from sdelno s"
+                           " join spr_artikul a on a.idn=s.art where s.god=? and s.mes=? and s.rab=?"),
+            period);
+        const qint64 rows = t.rows.at(0)[0].toInt(), repriced = t.rows.at(0)[1].toInt();
+        if (done && (rows == 0 || repriced != rows)) {
+            out() << "  " << when << ": the repricing did not run: " << repriced << " of " << rows << " output rows\n";
+            return 1;
+        }
+        if (repriced != 0 && repriced != rows) {
+            out() << "  " << when << ": " << repriced << " of " << rows << " output rows repriced\n";
+            return 1;
+        }
+        if (repriced == 0)
+            return 0;
+        const int cards = int(dm.Temp
+                                  .scalar(QStringLiteral(
+                                              "select count(*) from zp_karta k where k.god=? and k.mes=? and k.rabotodat=?"
+                                              " and abs(coalesce(k.sdelno,0) - (select sum(s.zp) from sdelno s where"
+                                              " s.idn=k.idn and s.god=k.god and s.mes=k.mes and s.rab=k.rabotodat)) > 0.005"),
+                                          period)
+                                  .toInt());
+        if (cards > 0)
+            out() << "  " << when << ": " << cards << " x salary card without the sum of its repriced output\n";
+        return cards;
+    } catch (const std::exception& e) {
+        out() << "  " << when << ": the database cannot be read: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+// Raises every article's rate, so that the repricing changes every output row of the month.
+void raiseRates(const QString& db) {
+    TDM dm;
+    dm.openMain(db, testCredentials());
+    dm.runUnitOrThrow([](UnitOfWork& u) { u.exec(QStringLiteral("update spr_artikul set rasc = rasc + 1.2345")); });
+}
+
+QStringList recalcArgs(const QString& db) {
+    return {QStringLiteral("piecework-recalc"), QStringLiteral("--year"), QStringLiteral("2012"),
+            QStringLiteral("--month"), QString::number(kRecalcMonth), QStringLiteral("--employer"),
+            QStringLiteral("1"), QStringLiteral("--what"), QStringLiteral("pay"), QStringLiteral("--main"), db};
+}
+
 QStringList demoArgs(const Options& o, const QString& db) {
     return {QStringLiteral("demo"), QStringLiteral("--main"), db, QStringLiteral("--employees"),
             QString::number(o.employees), QStringLiteral("--year"), QStringLiteral("2012"), QStringLiteral("--seed"),
             QString::number(o.seed)};
-}
-
-// The demo run to its end on a new database: how long a whole run takes, in milliseconds.
-qint64 wholeRun(const Options& o, const QString& db) {
-    QProcess p;
-    QElapsedTimer t;
-    t.start();
-    p.start(o.cli, demoArgs(o, db));
-    if (!p.waitForFinished(600000) || p.exitCode() != 0)
-        throw std::runtime_error("the demo does not run to its end: " + p.readAllStandardError().toStdString());
-    return t.elapsed();
 }
 
 bool parse(const QStringList& args, Options& o) {
@@ -181,26 +228,47 @@ int main(int argc, char** argv) {
     }
     try {
         TempHome home; // settings and logs of the children go here too
-        qint64 span = 0;
-        {
-            const QString db = freshMainDatabase(home.file(QStringLiteral("whole.fdb")));
-            span = wholeRun(o, db);
+        const QString whole = freshMainDatabase(home.file(QStringLiteral("whole.fdb")));
+        const auto timedRun = [&](const QStringList& args) {
+            QProcess p;
+            QElapsedTimer t;
+            t.start();
+            p.start(o.cli, args);
+            if (!p.waitForFinished(600000) || p.exitCode() != 0)
+                throw std::runtime_error("veltron-cli " + args.first().toStdString() + " does not run to its end: " +
+                                         p.readAllStandardError().toStdString());
+            return std::max<qint64>(t.elapsed(), 1);
+        };
+        const auto soundAfterWholeRun = [&](const QString& db) {
             const Validation v = validate(gfix, db, QStringLiteral("whole run"));
-            if (brokenUnits(db, QStringLiteral("whole run")) != 0 || v.errors != 0 || v.warnings != 0)
-                throw std::runtime_error("a whole run of the demo already fails the checks");
-        }
-        out() << "demo of " << o.employees << " employees: a whole run takes " << span << " ms; seed " << o.seed << "\n";
+            if (brokenUnits(db, QStringLiteral("whole run")) != 0 || brokenRepricing(db, QStringLiteral("whole run")) != 0 ||
+                v.errors != 0 || v.warnings != 0)
+                throw std::runtime_error("a whole run already fails the checks");
+        };
+        const qint64 demoSpan = timedRun(demoArgs(o, whole));
+        soundAfterWholeRun(whole);
+        const QString recalcWhole = home.file(QStringLiteral("recalc-whole.fdb"));
+        QFile::copy(whole, recalcWhole);
+        raiseRates(recalcWhole);
+        const qint64 recalcSpan = timedRun(recalcArgs(recalcWhole));
+        soundAfterWholeRun(recalcWhole);
+        if (brokenRepricing(recalcWhole, QStringLiteral("whole run"), true) != 0)
+            throw std::runtime_error("the whole piecework-recalc run repriced nothing");
+        out() << "demo of " << o.employees << " employees: a whole run takes " << demoSpan
+              << " ms; piecework-recalc of month " << kRecalcMonth << ": " << recalcSpan << " ms; seed " << o.seed << "\n";
         out().flush();
 
         std::mt19937 random(o.seed);
-        int broken = 0, invalid = 0, warned = 0, killedRunning = 0, restartsRefused = 0;
-        for (int trial = 1; trial <= o.trials; ++trial) {
+        int trials = 0, broken = 0, invalid = 0, warned = 0, killedRunning = 0, restartsRefused = 0;
+        // One trial of a writer on `db`: killed at the seed's moment, checked, started again, checked.
+        const auto trial = [&](const QString& name, const QStringList& args, qint64 span, const QString& db,
+                               bool repricing) {
+            ++trials;
             // The seed fixes the moment as a share of a whole run, the same share on any machine.
             const int permille = int(random() % 1000);
             const int delay = int(span * permille / 1000);
-            const QString db = freshMainDatabase(home.file(QStringLiteral("trial%1.fdb").arg(trial)));
             QProcess writer;
-            writer.start(o.cli, demoArgs(o, db));
+            writer.start(o.cli, args);
             if (!writer.waitForStarted())
                 throw std::runtime_error("the writer does not start");
             QThread::msleep(delay);
@@ -210,15 +278,20 @@ int main(int argc, char** argv) {
             }
             writer.waitForFinished();
 
-            const QString when = QStringLiteral("trial %1 (killed after %2 ms, %3‰ of a whole run)").arg(trial).arg(delay).arg(permille);
-            broken += brokenUnits(db, when);
-            const Validation killed = validate(gfix, db, when);
-            invalid += killed.errors;
-            warned += killed.warnings;
+            const QString when =
+                QStringLiteral("%1 trial %2 (killed after %3 ms, %4‰ of a whole run)").arg(name).arg(trials).arg(delay).arg(permille);
+            const auto check = [&](const QString& moment) {
+                broken += brokenUnits(db, moment) + brokenRepricing(db, moment);
+                const Validation v = validate(gfix, db, moment);
+                invalid += v.errors;
+                warned += v.warnings;
+            };
+            check(when);
 
-            // Started again: it finishes, or refuses a database that already holds employees.
+            // Started again: it finishes, or refuses with its message (the demo refuses a
+            // database that already holds employees).
             QProcess again;
-            again.start(o.cli, demoArgs(o, db));
+            again.start(o.cli, args);
             if (!again.waitForFinished(600000))
                 throw std::runtime_error("the writer started again does not finish");
             const QString said = QString::fromLocal8Bit(again.readAllStandardError());
@@ -229,14 +302,24 @@ int main(int argc, char** argv) {
                 }
                 ++restartsRefused;
             }
-            broken += brokenUnits(db, when + QStringLiteral(", started again"));
-            const Validation restarted = validate(gfix, db, when + QStringLiteral(", started again"));
-            invalid += restarted.errors;
-            warned += restarted.warnings;
+            check(when + QStringLiteral(", started again"));
+            if (repricing)
+                broken += brokenRepricing(db, when + QStringLiteral(", started again"), true);
             QFile::remove(db);
             out().flush();
+        };
+        for (int i = 1; i <= o.trials; ++i) {
+            if (i % 2 == 1) {
+                const QString db = freshMainDatabase(home.file(QStringLiteral("trial%1.fdb").arg(i)));
+                trial(QStringLiteral("demo"), demoArgs(o, db), demoSpan, db, false);
+            } else {
+                const QString db = home.file(QStringLiteral("trial%1.fdb").arg(i));
+                QFile::copy(whole, db);
+                raiseRates(db);
+                trial(QStringLiteral("piecework-recalc"), recalcArgs(db), recalcSpan, db, true);
+            }
         }
-        out() << "trials: " << o.trials << " (killed while running: " << killedRunning
+        out() << "trials: " << trials << " (demo and piecework-recalc in turn; killed while running: " << killedRunning
               << ", started again and refused: " << restartsRefused << ")\n";
         out() << "broken units: " << broken << "\n";
         out() << "validation errors: " << invalid << " (warnings: " << warned << ")\n";
