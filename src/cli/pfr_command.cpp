@@ -41,8 +41,8 @@ int exportPfrCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
         }
         for (const QString& path : result.files.paths)
             out << path << "\n";
-        out << "export-pfr: " << result.exported << " employees, insurance part "
-            << result.insuranceTotal.toString(2) << ", funded part " << result.fundedTotal.toString(2)
+        out << "export-pfr: " << result.exported << " employees, insurance share "
+            << result.insuranceTotal.toString(2) << ", funded share " << result.fundedTotal.toString(2)
             << "\n";
         for (const pfr::LeftOut& l : result.leftOut)
             out << "left out: " << l.name << " (IDN " << l.idn << "): " << l.reason << "\n";

@@ -96,7 +96,7 @@ TEST(PfrTab, TheButtonWritesWhatTheBatchCommandWrites) {
                                    "--employer", "1", "--out", batchDir});
     // Written, with employees whose data need mending: exit 1.
     ASSERT_EQ(run.code, 1) << run.err.toStdString();
-    EXPECT_TRUE(run.out.contains(u"insurance part 31500.00, funded part 8550.00")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(u"insurance share 31500.00, funded share 8550.00")) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(u"left out: Егоров Егор Егорович (IDN 6): нет адреса"))
         << run.out.toStdString();
     for (const QString& name : pfr::filesOf(pfr::Format::New5)) {
