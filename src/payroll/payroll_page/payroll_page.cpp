@@ -58,8 +58,8 @@ void PayrollPage::attachToolBar(QWidget* page) {
         {"Btn_Obnov", [this] { m_host.RefreshPersonal(); }},
         {"Btn_Vedom", [] { windowNotReady(QStringLiteral("Ведомость")); }},
         {"Btn_KartaEsn", [] { windowNotReady(QStringLiteral("Инд. карта ЕСН")); }},
-        {"Btn_2NDFL", [this] { printIncomeTaxForm(QStringLiteral("2-НДФЛ")); }},
-        {"Btn_1NDFL", [this] { printIncomeTaxForm(QStringLiteral("1-НДФЛ")); }},
+        {"Btn_2NDFL", [this] { printIncomeTaxForm(QStringLiteral("2-НДФЛ"), QStringLiteral("Распечатать 2-НДФЛ?")); }},
+        {"Btn_1NDFL", [this] { printIncomeTaxForm(QStringLiteral("1-НДФЛ"), QStringLiteral("Распечатать 1-НДФЛ?")); }},
         {"Btn_U1", [] { windowNotReady(QStringLiteral("Справка У-1")); }},
         {"Btn_RaschetBL", [] { windowNotReady(QStringLiteral("Расчет Б/л")); }},
         {"Btn_U2", [] { windowNotReady(QStringLiteral("Справка У-2")); }},
@@ -98,8 +98,8 @@ bool PayrollPage::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-void PayrollPage::printIncomeTaxForm(const QString& form) {
-    if (Dialogs::current().confirm(QStringLiteral("Распечатать ") + form + u'?') &&
+void PayrollPage::printIncomeTaxForm(const QString& form, const QString& question) {
+    if (Dialogs::current().confirm(question) &&
         !m_host.openWindow(form, currentIdn()))
         windowNotReady(form);
 }

@@ -56,7 +56,7 @@ private:
     int currentIdn() const; // IDN of the list's row, 0 when there is none
     // "2-НДФЛ" and "1-НДФЛ": asked first; the forms belong to the statutory reports, which
     // register them by name.
-    void printIncomeTaxForm(const QString& form);
+    void printIncomeTaxForm(const QString& form, const QString& question);
     void prepareEmployeeContext(int idn);
     void openSocialTaxCard(int idn);
 };
