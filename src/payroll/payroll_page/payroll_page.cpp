@@ -56,13 +56,13 @@ void PayrollPage::attachToolBar(QWidget* page) {
         std::function<void()> handler;
     } buttons[] = {
         {"Btn_Obnov", [this] { m_host.RefreshPersonal(); }},
-        {"Btn_Vedom", [] { windowNotReady(QStringLiteral("Ведомость")); }},
-        {"Btn_KartaEsn", [] { windowNotReady(QStringLiteral("Инд. карта ЕСН")); }},
+        {"Btn_Vedom", [this] { openRegistered(QStringLiteral("Ведомость")); }},
+        {"Btn_KartaEsn", [this] { openRegistered(QStringLiteral("Инд. карта ЕСН")); }},
         {"Btn_2NDFL", [this] { printIncomeTaxForm(QStringLiteral("2-НДФЛ"), QStringLiteral("Распечатать 2-НДФЛ?")); }},
         {"Btn_1NDFL", [this] { printIncomeTaxForm(QStringLiteral("1-НДФЛ"), QStringLiteral("Распечатать 1-НДФЛ?")); }},
-        {"Btn_U1", [] { windowNotReady(QStringLiteral("Справка У-1")); }},
-        {"Btn_RaschetBL", [] { windowNotReady(QStringLiteral("Расчет Б/л")); }},
-        {"Btn_U2", [] { windowNotReady(QStringLiteral("Справка У-2")); }},
+        {"Btn_U1", [this] { openRegistered(QStringLiteral("Справка У-1")); }},
+        {"Btn_RaschetBL", [this] { openRegistered(QStringLiteral("Расчет Б/л")); }},
+        {"Btn_U2", [this] { openRegistered(QStringLiteral("Справка У-2")); }},
     };
     for (const auto& button : buttons)
         if (auto* action = page->findChild<QAction*>(QString::fromLatin1(button.name)))
@@ -104,6 +104,11 @@ void PayrollPage::printIncomeTaxForm(const QString& form, const QString& questio
         windowNotReady(form);
 }
 
+void PayrollPage::openRegistered(const QString& window) {
+    if (!m_host.openWindow(window, currentIdn()))
+        windowNotReady(window);
+}
+
 int PayrollPage::currentIdn() const {
     BrowseQuery& personal = m_host.Personal();
     return personal.isOpen() && personal.rowCount() > 0 ? int(personal.field(QStringLiteral("IDN")).toInt())
@@ -131,7 +136,7 @@ void PayrollPage::enterPressed() {
         openSocialTaxCard(idn);
     } else if (s.InstallKind == kHealthCare) {
         prepareEmployeeContext(idn);
-        windowNotReady(QStringLiteral("Суммы ЕСН (здравоохранение)"));
+        openRegistered(QStringLiteral("Суммы ЕСН (здравоохранение)"));
     }
 }
 
@@ -184,7 +189,7 @@ void PayrollPage::openSickLeaveBasis() {
     if (idn == 0)
         return;
     session().CurrEmployee = idn;
-    windowNotReady(QStringLiteral("ЗП для больничного листа"));
+    openRegistered(QStringLiteral("ЗП для больничного листа"));
 }
 
 void PayrollPage::changeAccountingGroup() {

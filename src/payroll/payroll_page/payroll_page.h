@@ -57,6 +57,9 @@ private:
     // "2-НДФЛ" and "1-НДФЛ": asked first; the forms belong to the statutory reports, which
     // register them by name.
     void printIncomeTaxForm(const QString& form, const QString& question);
+    // Opens the window another subsystem registered under that name for the current employee,
+    // or says it is not ready yet.
+    void openRegistered(const QString& window);
     void prepareEmployeeContext(int idn);
     void openSocialTaxCard(int idn);
 };
