@@ -33,12 +33,19 @@ struct Verb {
 
 const std::vector<Verb>& verbs() {
     static const std::vector<Verb> table = {
-        {QStringLiteral("setup"), QStringLiteral("[--demo N]"),
+        {QStringLiteral("setup"),
+         QStringLiteral("[--demo N] | --server HOST[/PORT]:PATH [--kladr HOST[/PORT]:PATH] [--user U] "
+                        "[--password-file F]"),
          QStringLiteral("write the default settings, create the databases at their configured paths when "
                         "they are missing, put the spreadsheet templates into the forms folder and the "
                         "program into the desktop's menu; --demo fills a main database it created with a "
-                        "synthetic enterprise of N employees and makes its year the working year"),
-         {QStringLiteral("--demo")}, false, setupCommand},
+                        "synthetic enterprise of N employees and makes its year the working year. With "
+                        "--server: a workstation of a Firebird server (no local databases; the classifier "
+                        "beside the main database unless --kladr names it; the account's password from F, "
+                        "a file with the password alone or the server package's SYSDBA.password)"),
+         {QStringLiteral("--demo"), QStringLiteral("--server"), QStringLiteral("--kladr"), QStringLiteral("--user"),
+          QStringLiteral("--password-file")},
+         false, setupCommand},
         {QStringLiteral("create-db"), QStringLiteral("[--main PATH] [--kladr PATH]"),
          QStringLiteral("create new databases (both at the configured paths when no path is given); never "
                         "overwrites a file"),

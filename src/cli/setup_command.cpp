@@ -3,6 +3,7 @@
 #include "cli/cli_args.h"
 #include "cli/demo_command.h"
 #include "cli/desktop_entry.h"
+#include "cli/server_setup.h"
 #include "core/db_settings.h"
 #include "core/registry.h"
 #include "core/settings_defaults.h"
@@ -92,9 +93,18 @@ bool installMenuEntry(QTextStream& out, QTextStream& err) {
     return true;
 }
 
+// What every workstation gets, whichever databases it uses.
+bool installProgramFiles(QTextStream& out, QTextStream& err) {
+    const bool forms = installForms(out, err);
+    const bool menu = installMenuEntry(out, err);
+    return forms && menu;
+}
+
 } // namespace
 
 int setupCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
+    if (args.has(QStringLiteral("--server")))
+        return serverSetup(args, out, err) == 0 && installProgramFiles(out, err) ? 0 : 1;
     const int demoEmployees =
         args.number(QStringLiteral("--demo"), 1, 100000, 0, QStringLiteral("--demo takes a number of employees"));
     Registry registry;
@@ -107,16 +117,21 @@ int setupCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
             return 1;
         }
     }
-    bool ok = true;
     const QString mainPath = configuredMainPath();
     const QString kladrPath = configuredKladrPath();
+    // A workstation of a server (set up with --server) has its databases there: they are made
+    // once through the server with create-db, never again by each workstation's start.
+    if (parseServerAddress(mainPath)) {
+        out << "this workstation works through the server (" << mainPath << "): no local databases\n";
+        return installProgramFiles(out, err) ? 0 : 1;
+    }
+    bool ok = true;
     bool createdMain = false;
     if (!QFileInfo::exists(mainPath))
         createdMain = ok = createOne(QStringLiteral("main"), mainPath, out, err, schema::createMainDatabase);
     if (!QFileInfo::exists(kladrPath))
         ok = createOne(QStringLiteral("classifier"), kladrPath, out, err, schema::createKladrDatabase) && ok;
-    ok = installForms(out, err) && ok;
-    ok = installMenuEntry(out, err) && ok;
+    ok = installProgramFiles(out, err) && ok;
     // Only a database this run created gets the demo: an office's data is never mixed with it.
     if (createdMain && demoEmployees > 0) {
         DemoOptions demo;

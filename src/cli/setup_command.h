@@ -9,5 +9,6 @@ class CliArgs;
 int createDbCommand(const CliArgs& args, QTextStream& out, QTextStream& err);
 
 // `veltron-cli setup`: the default settings when there are none, the databases at their
-// configured paths when missing, and the spreadsheet templates in the forms folder.
+// configured paths when missing, and the spreadsheet templates in the forms folder; with
+// --server, a workstation of a Firebird server instead (see server_setup.h).
 int setupCommand(const CliArgs& args, QTextStream& out, QTextStream& err);
