@@ -2,10 +2,12 @@
 // runs the data-layer suite of tests/data with every database opened through the server.
 // VELTRON_TEST_SERVER names the server ("localhost/3050"); ISC_USER/ISC_PASSWORD its account.
 // Under CI the server must be there: its absence fails the suite instead of skipping it.
+#include "core/machine.h"
 #include "data/TDM.h"
 #include "data/backup/backup.h"
 #include "data/schema.h"
 #include "data/year_view.h"
+#include "payroll/card/salary_card_store.h"
 #include "support/test_env.h"
 
 #include <QElapsedTimer>
@@ -113,6 +115,50 @@ TEST(Network, WorkstationsShareTheYearsViewWithoutWaiting) {
     EXPECT_TRUE(schema::tableExists(second, yearViewName(2012, 1)));
     EXPECT_EQ(first.Temp.scalar(count).toInt(), 0);
     EXPECT_EQ(second.Temp.scalar(count).toInt(), 0);
+}
+
+// Two workstations open the same salary card and change different fields. The second save is
+// stopped, naming the first's workstation and time, and writes nothing; the card opened again
+// shows the first's change, and the second's entry saved on it keeps both.
+TEST(Network, TheSecondSaveOfACardOpenedTwiceIsStoppedWithTheFirstsWorkstation) {
+    TempHome home;
+    const QString local = home.file(QStringLiteral("demo.fdb"));
+    copyDemoDatabase(local);
+    const QString path = testDatabase(local);
+    TDM ws1, ws2;
+    ws1.openMain(path, testCredentials());
+    ws2.openMain(path, testCredentials());
+    const int idn = ws1.Temp.scalar(QStringLiteral("select min(idn) from zp_karta where god=2012 and mes=3 and rabotodat=1")).toInt();
+    ASSERT_GT(idn, 0);
+    const CardKey key{idn, 2012, 3, 1};
+    OpenedCard a = openSalaryCard(ws1, key);
+    OpenedCard b = openSalaryCard(ws2, key);
+    ASSERT_TRUE(a.stored);
+
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    a.card.SverhUr = Money::fromRoubles(300);
+    const CardPosting first = postOpenedSalaryCard(ws1, key, a.card, card::computePreview(a.card, a.sources), a.storedRow);
+    ASSERT_EQ(first.outcome, MonthWrite::Written);
+    EXPECT_FALSE(first.changedElsewhere);
+
+    b.card.Prostoy = Money::fromRoubles(400);
+    const CardPosting second = postOpenedSalaryCard(ws2, key, b.card, card::computePreview(b.card, b.sources), b.storedRow);
+    ASSERT_TRUE(second.changedElsewhere);
+    ASSERT_TRUE(second.lastWrite.has_value());
+    EXPECT_EQ(second.lastWrite->workstation, ComputerName());
+    EXPECT_GE(second.lastWrite->time, before);
+    const QString read = QStringLiteral("select %1 from zp_karta where idn=? and god=2012 and mes=3 and rabotodat=1");
+    EXPECT_EQ(ws2.Temp.scalar(read.arg(QStringLiteral("sverhur")), {idn}).toDouble(), 300);
+
+    OpenedCard again = openSalaryCard(ws2, key);
+    EXPECT_EQ(again.card.SverhUr, Money::fromRoubles(300));
+    again.card.Prostoy = Money::fromRoubles(400);
+    const CardPosting third =
+        postOpenedSalaryCard(ws2, key, again.card, card::computePreview(again.card, again.sources), again.storedRow);
+    EXPECT_EQ(third.outcome, MonthWrite::Written);
+    EXPECT_FALSE(third.changedElsewhere);
+    EXPECT_EQ(ws1.Temp.scalar(read.arg(QStringLiteral("sverhur")), {idn}).toDouble(), 300);
+    EXPECT_EQ(ws1.Temp.scalar(read.arg(QStringLiteral("prostoy")), {idn}).toDouble(), 400);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The salary card window driven as a clerk drives it: amounts typed into the named fields, fields
 // left, totals and preview shown, the card saved and opened again; a failed save that keeps what
 // was typed; the closed month, the customer firm's role, Esc.
+#include "core/machine.h"
 #include "core/session.h"
 #include "data/TDM.h"
 #include "data/month_closing.h"
@@ -305,4 +306,67 @@ TEST_F(SalaryCardWindow, ReopenedCardShowsTheFiguresOfItsCurrentSourcesMarked) {
     QTest::keyClick(child(*window, "Povrem"), Qt::Key_Tab);
     EXPECT_EQ(shown(*window, "Vsego_Doh"), QStringLiteral("17559.95"));
     EXPECT_EQ(shown(*window, "SummaVid"), QStringLiteral("10680.95"));
+}
+
+// Two clerks open the same card; the first saves overtime, the second then saves downtime. The
+// second save must not wipe the overtime without a word: it is stopped with the first's
+// workstation and time; the clerk reloads (what was typed is shown beside the stored figures) or
+// saves over it deliberately. Both for a new card and for one stored before.
+TEST_F(SalaryCardWindow, ASaveOverAnotherWorkstationsSaveIsAskedAbout) {
+    const struct {
+        const char* name;
+        bool storedBefore;
+        bool saveOver; // the answer to the question
+        double overtime, downtime; // stored at the end
+    } cases[] = {
+        {"new card, reload then save", false, false, 300, 400},
+        {"stored card, reload then save", true, false, 300, 400},
+        {"stored card, saved over", true, true, 0, 400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.dm().runUnit([&](UnitOfWork& u) {
+            for (const char* table : {"zp_karta", "zp_karta_log"})
+                u.exec(QStringLiteral("delete from %1 where idn=?").arg(QString::fromLatin1(table)), {idn});
+        });
+        if (c.storedBefore) {
+            auto first = open();
+            type(*first, "Povrem", QStringLiteral("1000"));
+            child<QPushButton>(*first, "Btn_Save")->click();
+            ASSERT_FALSE(first->isVisible());
+        }
+        db.dialogs().questions.clear();
+        db.dialogs().messages.clear();
+        auto a = open();
+        auto b = open();
+        type(*a, "SverhUr", QStringLiteral("300"));
+        child<QPushButton>(*a, "Btn_Save")->click();
+        ASSERT_FALSE(a->isVisible());
+        EXPECT_EQ(stored("sverhur"), 300);
+
+        db.dialogs().confirmAnswers = {c.saveOver};
+        b->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(b.get()));
+        type(*b, "Prostoy", QStringLiteral("400"));
+        child<QPushButton>(*b, "Btn_Save")->click();
+        ASSERT_EQ(db.dialogs().questions.size(), 1);
+        EXPECT_TRUE(db.dialogs().questions.front().contains(ComputerName())) << db.dialogs().questions.front().toStdString();
+        if (!c.saveOver) {
+            // Reloaded: the other save is shown, the typed downtime beside it, nothing written yet.
+            ASSERT_TRUE(b->isVisible());
+            EXPECT_EQ(shown(*b, "SverhUr"), QStringLiteral("300.00"));
+            EXPECT_EQ(child(*b, "Prostoy")->toolTip(), QStringLiteral("Вы ввели: 400.00"));
+            EXPECT_EQ(stored("prostoy"), 0);
+            type(*b, "Prostoy", QStringLiteral("400"));
+            child<QPushButton>(*b, "Btn_Save")->click();
+            EXPECT_EQ(db.dialogs().questions.size(), 1) << "the reloaded card saves without a question";
+        }
+        EXPECT_FALSE(b->isVisible());
+        EXPECT_EQ(stored("sverhur"), c.overtime);
+        EXPECT_EQ(stored("prostoy"), c.downtime);
+        EXPECT_EQ(db.dm().Temp.scalar(QStringLiteral("select count(*) from zp_karta_log where idn=?"), {idn}).toInt(),
+                  c.storedBefore ? 3 : 2)
+            << "one log row per save";
+        db.dm().Temp.close();
+    }
 }

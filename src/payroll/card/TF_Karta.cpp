@@ -307,6 +307,7 @@ void TF_Karta::load() {
     m_card = opened.card;
     m_sources = opened.sources;
     m_hints = opened.deductionHints;
+    m_storedRow = opened.storedRow;
 
     findChild<QLabel*>(QStringLiteral("Lab_FIO"))->setText(opened.fio);
     findChild<QLabel*>(QStringLiteral("Lab_Br"))->setText(opened.brigadeLabel);
@@ -440,7 +441,12 @@ void TF_Karta::save() {
         gather();
         m_preview = card::computePreview(m_card, m_sources);
     }
-    switch (postSalaryCard(m_dm, m_key, m_card, m_preview)) {
+    const CardPosting posting = postOpenedSalaryCard(m_dm, m_key, m_card, m_preview, m_storedRow);
+    if (posting.changedElsewhere) {
+        resolveChangeElsewhere(posting);
+        return;
+    }
+    switch (posting.outcome) {
     case MonthWrite::Written:
         accept();
         return;
@@ -453,6 +459,36 @@ void TF_Karta::save() {
         // Told already; the card stays as typed: the clerk may try again or leave.
         return;
     }
+}
+
+void TF_Karta::resolveChangeElsewhere(const CardPosting& posting) {
+    if (Dialogs::current().confirm(kCardChangedElsewhere.arg(describeLastWrite(posting.lastWrite)))) {
+        // Saving over it is a choice made knowing of the other save: the card as stored now is the
+        // one this save replaces (a third save meanwhile is asked about again).
+        m_storedRow = readStoredRow(m_dm, cardRowKey(m_key));
+        save();
+        return;
+    }
+    reloadKeepingTyped();
+}
+
+void TF_Karta::reloadKeepingTyped() {
+    QMap<QString, QString> typed;
+    for (QLineEdit* box : m_boxes)
+        if (!box->isReadOnly())
+            typed.insert(box->objectName(), box->text());
+    load();
+    m_edited = false;
+    QStringList differing;
+    for (auto it = typed.cbegin(); it != typed.cend(); ++it) {
+        QLineEdit* box = m_boxes.value(it.key());
+        const bool differs = box->text() != it.value();
+        if (differs)
+            differing << it.key();
+        box->setToolTip(differs ? QStringLiteral("Вы ввели: ") + it.value() : QString());
+    }
+    markChanged(differing);
+    m_status->setText(kCardReloadedText);
 }
 
 void TF_Karta::reject() {

@@ -12,6 +12,9 @@ class QPushButton;
 class TDM;
 
 // What the card's status line says when opening moved stored figures.
+// The status line after a reload that met another workstation's save.
+inline const QString kCardReloadedText = QStringLiteral(
+    "Карточка перечитана: жёлтым отмечены поля, где Вы ввели другое (подсказка поля показывает введённое).");
 inline const QString kCardChangedSinceSaved =
     QStringLiteral("Выделенные суммы пересчитаны по текущим данным и отличаются от сохраненных.");
 
@@ -51,6 +54,7 @@ private:
     CardSources m_sources;
     CardPreview m_preview;
     QMap<QString, QString> m_hints;
+    StoredRow m_storedRow; // the stored card as opened: a save checks it is still the stored one
 
     QMap<QString, QLineEdit*> m_boxes; // every amount field by control name
     QLineEdit* m_procPrem;
@@ -73,4 +77,8 @@ private:
     void showPreview();
     // Marks the fields whose figures differ from the stored card's.
     void markChanged(const QStringList& names);
+    // Another workstation saved the card meanwhile: save over it deliberately, or reload it with
+    // what was typed shown beside the stored figures.
+    void resolveChangeElsewhere(const CardPosting& posting);
+    void reloadKeepingTyped();
 };

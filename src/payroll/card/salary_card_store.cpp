@@ -6,6 +6,7 @@
 #include "data/helpers/calendar.h"
 #include "core/machine.h"
 #include "data/helpers/month_checks.h"
+#include "data/helpers/stored_row.h"
 #include "data/sql_names.h"
 #include "taxes/income_tax_store.h"
 #include "payroll/timesheet/timesheet_store.h"
@@ -237,6 +238,7 @@ OpenedCard openSalaryCard(TDM& dm, const CardKey& k) {
         const RowReader r{cards, row};
         if (r["GOD"].toInt() == k.year && r["MES"].toInt() == k.month) {
             o.stored = true;
+            o.storedRow.values = row;
             loadStoredCard(c, r);
         } else {
             c.OstProshMes = money(r["OST_PERENOS"]);
@@ -374,7 +376,17 @@ void writeRegisters(UnitOfWork& u, const CardKey& k, const SalaryCard& c, const 
 
 } // namespace
 
-MonthWrite postSalaryCard(TDM& dm, const CardKey& k, const SalaryCard& c, const CardPreview& preview) {
+RowKey cardRowKey(const CardKey& k) {
+    return {QStringLiteral("zp_karta"), QStringLiteral("idn=? and god=? and mes=? and rabotodat=?"),
+            {k.idn, k.year, k.month, k.employer}};
+}
+
+namespace {
+
+// The posting; with `opened`, only while the stored card is still the one the window opened
+// (`changed` tells when it was not, and then nothing is written).
+MonthWrite post(TDM& dm, const CardKey& k, const SalaryCard& c, const CardPreview& preview, const StoredRow* opened,
+                bool& changed) {
     const fb::Params key{k.idn, k.year, k.month, k.employer};
     const CardRow row = cardRow(k, c);
     fb::Params all = row.head;
@@ -388,6 +400,12 @@ MonthWrite postSalaryCard(TDM& dm, const CardKey& k, const SalaryCard& c, const 
     const MonthWrite result = writeUnlessClosed(
         dm, {QStringLiteral("zp_karta"), k.year, k.month, k.employer},
         [&](UnitOfWork& u) {
+            // Read in the unit that writes: a save of the other workstation either committed
+            // before (and is seen here) or waits on this unit's row lock and fails.
+            if (opened && readStoredRow(u, cardRowKey(k)) != *opened) {
+                changed = true;
+                return;
+            }
             attempted = true;
             u.execKept(replace, all);
 
@@ -422,4 +440,23 @@ MonthWrite postSalaryCard(TDM& dm, const CardKey& k, const SalaryCard& c, const 
     if (attempted)
         WriteErrorLog(describe(replace, all));
     return result;
+}
+
+} // namespace
+
+MonthWrite postSalaryCard(TDM& dm, const CardKey& k, const SalaryCard& c, const CardPreview& preview) {
+    bool changed = false;
+    return post(dm, k, c, preview, nullptr, changed);
+}
+
+CardPosting postOpenedSalaryCard(TDM& dm, const CardKey& k, const SalaryCard& c, const CardPreview& preview,
+                                 const StoredRow& opened) {
+    CardPosting posting;
+    bool changed = false;
+    posting.outcome = post(dm, k, c, preview, &opened, changed);
+    if (changed && posting.outcome == MonthWrite::Written) {
+        posting.changedElsewhere = true;
+        posting.lastWrite = readLastWrite(dm, QStringLiteral("zp_karta_log"), cardRowKey(k));
+    }
+    return posting;
 }

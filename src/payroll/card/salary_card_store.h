@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/helpers/month_checks.h"
+#include "data/helpers/stored_row.h"
 #include "payroll/card/salary_card.h"
 
 #include <QMap>
@@ -38,6 +39,7 @@ struct OpenedCard {
     QString brigadeLabel;   // "1 (1=1..5)" for brigades 1..5, else the number
     bool disabled = false;  // the employee's disability flag of the month
     bool stored = false;    // the month has a card already
+    StoredRow storedRow;    // the month's ZP_KARTA row as read (none for a new card)
     bool esnStored = false; // the month has a social-tax row already
     bool sickBonusAvailable = false; // a "б/л" bonus group is valid in the month
     bool monthClosed = false;        // the month is closed for salary cards
@@ -65,7 +67,29 @@ void applyPieceRateFigures(SalaryCard& card, CardSources& sources, const PieceRa
 // traced in the error log after the outcome is known.
 MonthWrite postSalaryCard(TDM& dm, const CardKey& key, const SalaryCard& card, const CardPreview& preview);
 
+// The month's stored card (ZP_KARTA) by its key.
+RowKey cardRowKey(const CardKey& key);
+
+// What a save from the window met.
+struct CardPosting {
+    MonthWrite outcome = MonthWrite::Failed;
+    // Another workstation saved the card after this one opened it: nothing was written and
+    // nothing shown; lastWrite says who and when, from the card log.
+    bool changedElsewhere = false;
+    std::optional<LastWrite> lastWrite;
+};
+// The window's posting: as postSalaryCard, but only while the stored card is still `opened` (read
+// again inside the unit that writes). A window that means to save over another's change passes
+// the row as it is now.
+CardPosting postOpenedSalaryCard(TDM& dm, const CardKey& key, const SalaryCard& card, const CardPreview& preview,
+                                 const StoredRow& opened);
+
 inline const QString kCardSaveFailed = QStringLiteral("Ошибка при обновлении базы данных. Продолжаем загрузку...");
 // What the card says when its month was closed while it was open.
+// What the card asks when another workstation saved it meanwhile (%1: who and when).
+inline const QString kCardChangedElsewhere = QStringLiteral(
+    "Карточку этого месяца сохранили на другом рабочем месте после того, как Вы её открыли (%1).\r\n"
+    "OK - сохранить Ваши значения поверх; Отмена - перечитать карточку (введённые Вами значения "
+    "будут показаны рядом с сохранёнными).");
 inline const QString kCardMonthClosed =
     QStringLiteral("Зарплата этого месяца закрыта для редактирования. Карточка не сохранена.");
