@@ -237,8 +237,9 @@ void TF_Pers::activate() {
     } else {
         setWindowTitle(kCaption + QStringLiteral(".   идн.=") + QString::number(m_idn));
         try {
-            if (const std::optional<NewEmployee> person = loadEmployee(m_dm, m_idn, s.year()))
-                fill(*person);
+            m_opened = loadEmployee(m_dm, m_idn, s.year());
+            if (m_opened)
+                fill(*m_opened);
         } catch (const fb::DbError& e) {
             reportFailure(QStringLiteral("Не удалось прочитать данные работника."), e);
         }
@@ -517,17 +518,86 @@ void TF_Pers::correct() {
     if (group.undetermined)
         Dialogs::current().message(kAgeGroupUnknown);
     p.typeNalog = group.group;
+    bool changedElsewhere = false;
     try {
         // The unit writes the failed statement to the error log.
-        m_dm.runUnitOrThrow([&](UnitOfWork& unit) { correctEmployee(unit, m_idn, p, s.year()); });
+        m_dm.runUnitOrThrow([&](UnitOfWork& unit) {
+            // Read in the unit that writes: another workstation's correction either committed
+            // before (and is seen here) or waits on this unit's row lock and fails.
+            if (m_opened && loadEmployee(unit, m_idn, s.year()) != m_opened) {
+                changedElsewhere = true;
+                return;
+            }
+            correctEmployee(unit, m_idn, p, s.year());
+        });
     } catch (const std::exception& e) {
         Dialogs::current().message(failureText(kCorrectFailed, e));
+        return;
+    }
+    if (changedElsewhere) {
+        resolveChangeElsewhere();
         return;
     }
     WriteBaseLog(m_idn, kWho, QStringLiteral("Исправлены перс. данные на: ") + personDescription(p));
     m_savedIdn = m_idn;
     // Saved: the card closes as it does after adding (a failure keeps it open).
     accept();
+}
+
+void TF_Pers::resolveChangeElsewhere() {
+    if (Dialogs::current().confirm(kPersonChangedElsewhere)) {
+        // Saving over it is a choice made knowing of the other correction.
+        try {
+            m_opened = loadEmployee(m_dm, m_idn, session().year());
+        } catch (const fb::DbError& e) {
+            reportFailure(QStringLiteral("Не удалось прочитать данные работника."), e);
+            return;
+        }
+        correct();
+        return;
+    }
+    reloadKeepingTyped();
+}
+
+void TF_Pers::reloadKeepingTyped() {
+    const NewEmployee typed = fields();
+    try {
+        m_opened = loadEmployee(m_dm, m_idn, session().year());
+    } catch (const fb::DbError& e) {
+        reportFailure(QStringLiteral("Не удалось прочитать данные работника."), e);
+        return;
+    }
+    if (!m_opened)
+        return;
+    fill(*m_opened);
+    const NewEmployee stored = fields();
+    const auto dateText = [](const QDate& d) { return d.toString(QStringLiteral("dd.MM.yyyy")); };
+    const struct {
+        QWidget* field;
+        QString typed, stored;
+    } fieldsOfCard[] = {
+        {m_fam, typed.fam, stored.fam},
+        {m_ima, typed.ima, stored.ima},
+        {m_otch, typed.otch, stored.otch},
+        {m_pol, typed.pol, stored.pol},
+        {m_dateRoj, dateText(typed.dateRoj), dateText(stored.dateRoj)},
+        {m_pfr, typed.strNomer, stored.strNomer},
+        {m_inn, typed.inn, stored.inn},
+        {m_dogNom, typed.dogNom, stored.dogNom},
+        {m_dogVip, typed.dogVip, stored.dogVip},
+        {m_dogDate, dateText(typed.dogDate), dateText(stored.dogDate)},
+    };
+    for (const auto& f : fieldsOfCard)
+        f.field->setToolTip(f.typed != f.stored ? QStringLiteral("Вы ввели: ") + f.typed : QString());
+    for (int m = 0; m < 12; ++m) {
+        const auto flagHint = [&](QWidget* box, const QString& typedFlags, const QString& storedFlags) {
+            const QString t = typedFlags.mid(m, 1), st = storedFlags.mid(m, 1);
+            box->setToolTip(t != st ? QStringLiteral("Вы ввели: ") + t : QString());
+        };
+        flagHint(m_invalid[size_t(m)], typed.isInvalid, stored.isInvalid);
+        flagHint(m_uprNalog[size_t(m)], typed.uprNalog, stored.uprNalog);
+        flagHint(m_ijdiv[size_t(m)], typed.ijdiv, stored.ijdiv);
+    }
 }
 
 void TF_Pers::carry(int idn) {

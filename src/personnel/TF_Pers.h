@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -12,6 +13,12 @@ class QLineEdit;
 class QPushButton;
 class DateBox;
 class TDM;
+
+// What the correction asks when another workstation corrected the same person meanwhile.
+inline const QString kPersonChangedElsewhere = QStringLiteral(
+    "Данные работника изменили на другом рабочем месте после того, как Вы открыли карточку.\r\n"
+    "OK - сохранить Ваши значения поверх; Отмена - перечитать карточку (введённое Вами будет "
+    "показано в подсказках полей).");
 
 // The employee card: adds a person to the working year of the employer, or corrects the
 // personal data and the year's month flags of one. While adding it looks for the same person
@@ -48,6 +55,8 @@ private:
     int m_newIdn = 0;
     int m_savedIdn = 0;
     bool m_activated = false;
+    // The stored values as the correction opened them: its save checks they are still stored.
+    std::optional<NewEmployee> m_opened;
 
     QLineEdit* m_fam;
     QLineEdit* m_ima;
@@ -84,6 +93,10 @@ private:
     bool validate();
     void add();
     void correct();
+    // Another workstation corrected the person since the card opened: save over it, or reload
+    // with what was typed shown in the fields' hints.
+    void resolveChangeElsewhere();
+    void reloadKeepingTyped();
     void carry(int idn);
     // Moves the focus as the card's rules do: no leaving rule runs for the field left this way.
     void moveFocus(QWidget* target);

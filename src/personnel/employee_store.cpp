@@ -4,6 +4,7 @@
 #include "data/schema.h"
 #include "personnel/statement_text.h"
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -148,8 +149,14 @@ int addEmployee(UnitOfWork& unit, const NewEmployee& p, int year, int employer, 
     return idn;
 }
 
-std::optional<NewEmployee> loadEmployee(TDM& dm, int idn, int year) {
-    const fb::Table t = dm.Temp.fetchAll(
+namespace {
+
+using TableRead = std::function<fb::Table(const QString& sql, const fb::Params& params)>;
+
+// The card's values as `read` sees them: the scratch statement of browsing when the card opens,
+// the writing unit when its save checks them again.
+std::optional<NewEmployee> readEmployee(const TableRead& read, int idn, int year) {
+    const fb::Table t = read(
         QStringLiteral(
             "select fam, ima, otch, pol, date_roj, type_nalog, inn, str_nomer, dog_nom, dog_date, dog_vip "
             "from personal where idn=?"),
@@ -169,9 +176,8 @@ std::optional<NewEmployee> loadEmployee(TDM& dm, int idn, int year) {
     p.dogNom = textOf(r, 8);
     p.dogDate = QDate::fromString(textOf(r, 9), QStringLiteral("dd.MM.yyyy"));
     p.dogVip = textOf(r, 10);
-    const fb::Table ext = dm.Temp.fetchAll(
-        QStringLiteral("select is_invalid, upr_nalog, ijdiv from pers_ext where idn=? and god=?"),
-        {idn, year});
+    const fb::Table ext =
+        read(QStringLiteral("select is_invalid, upr_nalog, ijdiv from pers_ext where idn=? and god=?"), {idn, year});
     if (!ext.rows.empty()) {
         const auto flags = [&](int column) {
             const QString v = textOf(ext.rows.front(), column);
@@ -181,8 +187,21 @@ std::optional<NewEmployee> loadEmployee(TDM& dm, int idn, int year) {
         p.uprNalog = flags(1);
         p.ijdiv = flags(2);
     }
+    return p;
+}
+
+} // namespace
+
+std::optional<NewEmployee> loadEmployee(TDM& dm, int idn, int year) {
+    std::optional<NewEmployee> p =
+        readEmployee([&](const QString& sql, const fb::Params& params) { return dm.Temp.fetchAll(sql, params); }, idn, year);
     dm.Temp.close();
     return p;
+}
+
+std::optional<NewEmployee> loadEmployee(UnitOfWork& unit, int idn, int year) {
+    return readEmployee([&](const QString& sql, const fb::Params& params) { return unit.select(sql, params); }, idn,
+                        year);
 }
 
 void correctEmployee(UnitOfWork& unit, int idn, const NewEmployee& p, int year) {

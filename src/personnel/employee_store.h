@@ -27,6 +27,8 @@ struct NewEmployee {
     QString isInvalid = QStringLiteral("000000000000"); // disabled (3rd group) in that month
     QString uprNalog = QStringLiteral("000000000000");  // on the simplified tax regime in that month
     QString ijdiv = QStringLiteral("000000000000");     // number of dependants per month, one digit each
+
+    bool operator==(const NewEmployee&) const = default;
 };
 
 // Receives each statement a write runs, numbered in the order the base log counts them, with its
@@ -54,6 +56,10 @@ int addEmployee(UnitOfWork& unit, const NewEmployee& person, int year, int emplo
 // "0" when the person has no row for the year). Nothing when there is no such person.
 // Throws fb::DbError.
 std::optional<NewEmployee> loadEmployee(TDM& dm, int idn, int year);
+// The same inside a unit of work: a correction reads the stored values again in the unit that
+// writes, so that another workstation's correction since the card opened is not overwritten
+// without a word.
+std::optional<NewEmployee> loadEmployee(UnitOfWork& unit, int idn, int year);
 
 // Corrects person `idn` inside `unit`: the personal data in PERSONAL (for 2002–2004 also the
 // year's disability column there) and the month flags of `year` in PERS_EXT, whose row of the

@@ -415,6 +415,45 @@ TEST_F(CardTest, CorrectingAPerson) {
     EXPECT_EQ(loadEmployee(db.dm(), idn, 2012)->typeNalog, QStringLiteral("0"));
 }
 
+// Another workstation corrects the same person while the card is open. The card's save does not
+// wipe that correction without a word: it asks; Cancel reloads the card with what was typed in
+// the fields' hints, OK saves over it.
+TEST_F(CardTest, ACorrectionOverAnotherWorkstationsIsAskedAbout) {
+    for (const bool saveOver : {false, true}) {
+        SCOPED_TRACE(saveOver ? "saved over" : "reloaded, then saved");
+        const int idn = existing(QStringLiteral("N"));
+        ASSERT_TRUE(db.dm().runUnit([&](UnitOfWork& u) {
+            carryIntoYear(u, idn, 2012, 1, YearFlags{QStringLiteral("000000000000"), QStringLiteral("000000000000"),
+                                                     QStringLiteral("000000000000"), {}});
+        }));
+        db.dialogs().questions.clear();
+        db.dialogs().messages.clear();
+        TF_Pers& c = open(TF_Pers::Mode::Correcting, idn);
+
+        NewEmployee other = *loadEmployee(db.dm(), idn, 2012);
+        other.dogNom = QStringLiteral("Д-7");
+        ASSERT_TRUE(db.dm().runUnit([&](UnitOfWork& u) { correctEmployee(u, idn, other, 2012); }));
+
+        field(QStringLiteral("PFR"))->setText(QStringLiteral("112-233-445 95"));
+        db.dialogs().confirmAnswers = {saveOver};
+        field<QPushButton>(QStringLiteral("Btn_Save"))->click();
+        EXPECT_EQ(db.dialogs().questions, QStringList{kPersonChangedElsewhere});
+        if (!saveOver) {
+            EXPECT_NE(c.result(), QDialog::Accepted);
+            EXPECT_EQ(loadEmployee(db.dm(), idn, 2012)->strNomer, QStringLiteral("N")) << "nothing written yet";
+            EXPECT_EQ(field(QStringLiteral("E_Dog_Nom"))->text(), QStringLiteral("Д-7"));
+            EXPECT_EQ(field(QStringLiteral("PFR"))->toolTip(), QStringLiteral("Вы ввели: 112-233-445 95"));
+            field(QStringLiteral("PFR"))->setText(QStringLiteral("112-233-445 95"));
+            field<QPushButton>(QStringLiteral("Btn_Save"))->click();
+            EXPECT_EQ(db.dialogs().questions.size(), 1) << "the reloaded card saves without a question";
+        }
+        EXPECT_EQ(c.result(), QDialog::Accepted);
+        const NewEmployee stored = *loadEmployee(db.dm(), idn, 2012);
+        EXPECT_EQ(stored.strNomer, QStringLiteral("112-233-445 95"));
+        EXPECT_EQ(stored.dogNom, saveOver ? QString() : QStringLiteral("Д-7"));
+    }
+}
+
 const QString kAgeGroupUnknown = QStringLiteral("Не определился тип плательщика ЕСН по возрасту! Исправьте!");
 
 // A person whose birth date the database does not hold (an old import): the card shows none
