@@ -211,7 +211,7 @@ TEST_F(EsnForms, TheCardsNamedCellsComeFromThePerson) {
     // March: compensation and aid are exempt.
     EXPECT_DOUBLE_EQ(f.number(4, 20), 2500.00);
     // The year so far beneath each month (row 19 beneath February): January's and February's.
-    EXPECT_EQ(f.sheet().at(2, 18)->formula, QStringLiteral("of:=[.C17]+[.C18]"));
+    EXPECT_EQ(f.sheet().at(2, 18)->formula, QStringLiteral("of:=IF(ISBLANK([.C18]);\"\";[.C17]+[.C18])"));
 }
 
 TEST_F(EsnForms, TheCardsRatesAndContributionsAgreeForEveryEmployee) {
