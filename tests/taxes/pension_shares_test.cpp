@@ -266,7 +266,7 @@ TEST_F(PensionShares, TheWindowsReportAndItsFailures) {
         EXPECT_NE(w.result(), QDialog::Accepted);
         // Esc asks first.
         db.dialogs().confirmAnswers = {false};
-        w.reject();
+        QTest::keyClick(&w, Qt::Key_Escape);
         EXPECT_EQ(db.dialogs().questions.value(0), QStringLiteral("Желаете выйти без сохранения?"));
     }
     setSavedFormOpener(previous);

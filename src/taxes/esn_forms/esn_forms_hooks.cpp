@@ -34,13 +34,14 @@ void printEsnCard(PageHost& host, int idn) {
     TDM* dm = openDm(host);
     if (!dm || idn <= 0)
         return;
+    if (!Dialogs::current().confirm(QStringLiteral("Распечатать Индивидуальную карточку ЕСН?")))
+        return;
+    // The card runs up to the working month: without one there is nothing to print.
     const Session& s = session();
     if (s.CurrMonth <= 0) {
         Dialogs::current().message(kChooseMonthFirst);
         return;
     }
-    if (!Dialogs::current().confirm(QStringLiteral("Распечатать Индивидуальную карточку ЕСН?")))
-        return;
     esnforms::CardRequest r;
     r.idn = idn;
     r.year = s.year();

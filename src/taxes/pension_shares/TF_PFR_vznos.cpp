@@ -18,6 +18,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -165,9 +166,13 @@ void TF_PFR_vznos::saveAndReport() {
     accept();
 }
 
-void TF_PFR_vznos::reject() {
+void TF_PFR_vznos::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
     if (Dialogs::current().confirm(QStringLiteral("Желаете выйти без сохранения?")))
-        QDialog::reject();
+        reject();
 }
 
 void attachPensionShares(PageHost& host) {

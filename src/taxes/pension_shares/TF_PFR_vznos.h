@@ -31,11 +31,13 @@ public:
     void saveAndClose();
     // "Сохранить и рассчитать": saves, builds the report and names the saved file.
     void saveAndReport();
-    // Esc asks before closing without saving.
-    void reject() override;
 
     // The year the boxes belong to (the one last loaded); 0 when `God` holds no year.
     int year() const { return m_loadedYear; }
+
+protected:
+    // Esc asks before closing without saving ("Выйти без сохранения" does not).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool save();
