@@ -120,6 +120,14 @@ const std::vector<Verb>& verbs() {
          {QStringLiteral("--year"), QStringLiteral("--quarter"), QStringLiteral("--employer"), QStringLiteral("--forms"),
           QStringLiteral("--out"), QStringLiteral("--main")},
          false, esnAdvanceCommand, {QStringLiteral("--pdf")}},
+        {QStringLiteral("pfr-shares"),
+         QStringLiteral("--year Y --employer N [--autumn] [--accrued] [--pdf] [--forms DIR] [--out DIR] [--main PATH]"),
+         QStringLiteral("save the report of the pension contributions transferred in the year, spread over the "
+                        "employees in proportion to what was accrued (--accrued: the accrued amounts; --autumn: "
+                        "those paid in September to November), optionally also as PDF"),
+         {QStringLiteral("--year"), QStringLiteral("--employer"), QStringLiteral("--forms"), QStringLiteral("--out"),
+          QStringLiteral("--main")},
+         false, pfrSharesCommand, {QStringLiteral("--pdf"), QStringLiteral("--autumn"), QStringLiteral("--accrued")}},
         {QStringLiteral("kladr-import"), QStringLiteral("--dir DIR [--kladr PATH]"),
          QStringLiteral("load the address classifier's files KLADR.DBF and STREET.DBF of DIR into the classifier "
                         "database and rebuild its district, town and settlement tables, all or nothing"),

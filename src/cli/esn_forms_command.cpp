@@ -10,6 +10,7 @@
 #include "taxes/esn_forms/esn_advance_form.h"
 #include "taxes/esn_forms/esn_card_form.h"
 #include "taxes/esn_forms/esn_forms.h"
+#include "taxes/pension_shares/pension_shares_report.h"
 
 #include <QFileInfo>
 
@@ -87,4 +88,16 @@ int esnAdvanceCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
     r.formsDir = args.text(QStringLiteral("--forms"), configuredFormsDir());
     r.outDir = args.text(QStringLiteral("--out"), formsSetting(QStringLiteral("Forms"), r.formsDir));
     return runForm(args, QStringLiteral("esn-advance"), out, err, [&r](TDM& dm) { return esnforms::writeAdvance(dm, r); });
+}
+
+int pfrSharesCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
+    pfrshares::ReportRequest r;
+    r.year = args.number(QStringLiteral("--year"), 2002, 2100, QStringLiteral("pfr-shares needs --year Y"));
+    r.employer = args.number(QStringLiteral("--employer"), 1, 99,
+                             QStringLiteral("pfr-shares needs --employer N (the employer's number, from 1)"));
+    r.paidInAutumnOnly = args.has(QStringLiteral("--autumn"));
+    r.accruedAmounts = args.has(QStringLiteral("--accrued"));
+    r.formsDir = args.text(QStringLiteral("--forms"), configuredFormsDir());
+    r.outDir = args.text(QStringLiteral("--out"), formsSetting(QStringLiteral("FormsLocal"), r.formsDir));
+    return runForm(args, QStringLiteral("pfr-shares"), out, err, [&r](TDM& dm) { return pfrshares::writeReport(dm, r); });
 }

@@ -16,3 +16,11 @@ int esnCardCommand(const CliArgs& args, QTextStream& out, QTextStream& err);
 // (as the button of the page "Суммы ЕСН"), saved as "ЕСН-<Q>кв.ods" in --out (else the setting
 // "Forms"). A quarter other than 1 to 4 is refused with "Неправильный номер квартала!" (exit 1).
 int esnAdvanceCommand(const CliArgs& args, QTextStream& out, QTextStream& err);
+
+// `veltron-cli pfr-shares --year Y --employer N [--autumn] [--accrued] [--pdf] [--forms DIR]
+// [--out DIR] [--main PATH]`: the report of the pension-contribution shares window from the
+// transferred sums stored for the year: each month's transfer spread over the year's list in
+// proportion to the accrued contributions, the accrued amounts themselves (--accrued), or those of
+// the employees paid in September to November (--autumn, " Начислено = уплачено"). Saved as
+// "расчет взносов в пфр_<Y>_<N>.ods" in --out (else the setting "FormsLocal").
+int pfrSharesCommand(const CliArgs& args, QTextStream& out, QTextStream& err);

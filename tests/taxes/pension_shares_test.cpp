@@ -13,6 +13,7 @@
 #include "taxes/pension_shares/pension_shares_store.h"
 
 #include "reports/ods_reader.h"
+#include "support/cli_run.h"
 #include "support/test_env.h"
 
 #include <QCheckBox>
@@ -244,7 +245,10 @@ TEST_F(PensionShares, TheWindowsReportAndItsFailures) {
     QStringList opened;
     const SavedFormOpener previous = setSavedFormOpener([&](const QString& path) { opened << path; });
     {
-        TF_PFR_vznos w(db.dm(), 1, 2012, formsDir, outDir);
+        // Opened on another working year, the report is of the year chosen, and so is its name.
+        TF_PFR_vznos w(db.dm(), 1, 2013, formsDir, outDir);
+        box(w, QStringLiteral("God"))->setText(QStringLiteral("2012"));
+        w.loadYear();
         box(w, QStringLiteral("S6"))->setText(QStringLiteral("1000"));
         w.findChild<QCheckBox*>(QStringLiteral("Check2"))->setChecked(true);
         w.findChild<QPushButton*>(QStringLiteral("Bt_End"))->click();
@@ -270,6 +274,36 @@ TEST_F(PensionShares, TheWindowsReportAndItsFailures) {
         EXPECT_EQ(db.dialogs().questions.value(0), QStringLiteral("Желаете выйти без сохранения?"));
     }
     setSavedFormOpener(previous);
+}
+
+TEST_F(PensionShares, TheBatchVerbWritesWhatTheWindowWrites) {
+    const YearAccrued totals = readAccruedTotals(db.dm(), 2012, 1);
+    YearTransfers t{};
+    t[3] = {totals[3].insurance + rub("100"), totals[3].funded};
+    t[9] = {rub("1000"), rub("10")};
+    ASSERT_TRUE(saveTransfers(db.dm(), 2012, 1, t));
+    const odsread::Document fromEngine = report(false, false);
+    const QString batchDir = db.home().file(QStringLiteral("batch"));
+    const CliRun run = runCliWith({"pfr-shares", "--year", "2012", "--employer", "1", "--main", db.path(), "--forms",
+                                   formsDir, "--out", batchDir});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.trimmed(), QDir(batchDir).filePath(reportFileName(2012, 1)));
+    const odsread::Document fromBatch = odsread::read(run.out.trimmed());
+    const odsread::Sheet& a = fromEngine.sheet(QStringLiteral("Лист1"));
+    const odsread::Sheet& b = fromBatch.sheet(QStringLiteral("Лист1"));
+    EXPECT_EQ(a.cells.size(), b.cells.size());
+    for (const auto& [at, cell] : a.cells) {
+        const odsread::Cell* other = b.at(at.first, at.second);
+        ASSERT_NE(other, nullptr);
+        EXPECT_EQ(other->value, cell.value);
+        EXPECT_EQ(other->formula, cell.formula);
+    }
+    const CliRun autumn = runCliWith({"pfr-shares", "--year", "2012", "--employer", "1", "--autumn", "--main",
+                                      db.path(), "--forms", formsDir, "--out", batchDir});
+    ASSERT_EQ(autumn.code, 0) << autumn.err.toStdString();
+    EXPECT_EQ(odsread::read(autumn.out.trimmed()).sheet(QStringLiteral("Лист1")).text(0, 3),
+              QStringLiteral("Борисов Борис Борисович"));
+    EXPECT_EQ(runCliWith({"pfr-shares", "--employer", "1", "--main", db.path()}).code, 2);
 }
 
 } // namespace
