@@ -232,6 +232,16 @@ TEST_F(PensionShares, TheWindowOpensOnTheWorkingYearAndReloadsOnAYearChange) {
     EXPECT_EQ(box(w, QStringLiteral("S3"))->text(), QStringLiteral("31.00"));
     EXPECT_EQ(box(w, QStringLiteral("S7"))->text(), QStringLiteral("0.00"));
 
+    // A year cut short is no year: nothing is stored under it.
+    box(w, QStringLiteral("God"))->setText(QStringLiteral("20"));
+    w.loadYear();
+    w.saveAndClose();
+    EXPECT_EQ(db.dialogs().messages, QStringList{QStringLiteral("Укажите год.")});
+    EXPECT_EQ(db.dm().Temp.scalar(QStringLiteral("select count(*) from spr_pfr_vz where god=20")).toInt(), 0);
+    EXPECT_NE(w.result(), QDialog::Accepted);
+    box(w, QStringLiteral("God"))->setText(QStringLiteral("2011"));
+    w.loadYear();
+
     // Saving without touching anything else writes what is shown, under the year shown.
     box(w, QStringLiteral("S5"))->setText(QStringLiteral("55,5"));
     w.saveAndClose();

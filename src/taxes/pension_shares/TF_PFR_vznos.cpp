@@ -96,7 +96,8 @@ TF_PFR_vznos::TF_PFR_vznos(TDM& dm, int employer, int workingYear, const QString
 }
 
 void TF_PFR_vznos::loadYear() {
-    const int year = m_god->text().trimmed().toInt();
+    // Only a whole year is read: "20", typed on the way to "2012", stands for no year at all.
+    const int year = m_god->hasAcceptableInput() ? m_god->text().trimmed().toInt() : 0;
     if (year == m_loadedYear && year != 0)
         return;
     // Every box is cleared first: a month the new year has no row for must not keep the sums of
@@ -129,7 +130,7 @@ pfrshares::YearTransfers TF_PFR_vznos::boxes() const {
 bool TF_PFR_vznos::save() {
     // The sums shown belong to the year last loaded; a year typed but not yet left is loaded
     // first, so that nothing is stored under a year it was not read for.
-    if (m_god->text().trimmed().toInt() != m_loadedYear) {
+    if ((m_god->hasAcceptableInput() ? m_god->text().trimmed().toInt() : 0) != m_loadedYear) {
         loadYear();
         return false;
     }
