@@ -29,7 +29,7 @@ std::optional<EmployerOfForms> readEmployer(TDM& dm, int employer) {
 std::optional<CardPerson> readCardPerson(TDM& dm, int idn) {
     const fb::Table t = fetch(
         dm,
-        QStringLiteral("select p.fam, p.ima, p.otch, p.pol, p.inn, p.str_nomer, p.type_nalog, p.date_roj, "
+        QStringLiteral("select p.fam, p.ima, p.otch, p.pol, p.inn, p.str_nomer, p.date_roj, "
                        "s.p_seria, s.p_nomer, s.p_kem, s.p_date, a.ad_pfr from personal p "
                        "left join pasp s on s.idn=p.idn left join adresses a on a.idn=p.idn where p.idn=?"),
         {idn});
@@ -43,13 +43,12 @@ std::optional<CardPerson> readCardPerson(TDM& dm, int idn) {
     p.pol = r[3].toString();
     p.inn = r[4].toString();
     p.strNomer = r[5].toString();
-    p.typeNalog = r[6].toString();
-    p.birth = r[7].isNull() ? QDate() : r[7].toDate();
-    p.pSeria = r[8].toString();
-    p.pNomer = r[9].toString();
-    p.pKem = r[10].toString();
-    p.pDate = r[11].isNull() ? QDate() : r[11].toDate();
-    p.adPfr = r[12].toString();
+    p.birth = r[6].isNull() ? QDate() : r[6].toDate();
+    p.pSeria = r[7].toString();
+    p.pNomer = r[8].toString();
+    p.pKem = r[9].toString();
+    p.pDate = r[10].isNull() ? QDate() : r[10].toDate();
+    p.adPfr = r[11].toString();
     return p;
 }
 

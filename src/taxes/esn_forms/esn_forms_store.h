@@ -22,7 +22,7 @@ std::optional<EmployerOfForms> readEmployer(TDM& dm, int employer);
 
 // The card's person: PERSONAL, the passport (PASP) and the address line (ADRESSES.AD_PFR).
 struct CardPerson {
-    QString fam, ima, otch, pol, inn, strNomer, typeNalog;
+    QString fam, ima, otch, pol, inn, strNomer;
     QDate birth;
     QString pSeria, pNomer, pKem;
     QDate pDate;
