@@ -5,6 +5,7 @@
 #include "cli/birthdays_command.h"
 #include "cli/cli_args.h"
 #include "cli/demo_command.h"
+#include "cli/esn_forms_command.h"
 #include "cli/kladr_command.h"
 #include "cli/ndfl_command.h"
 #include "cli/pdf_command.h"
@@ -112,6 +113,28 @@ const std::vector<Verb>& verbs() {
          {QStringLiteral("--year"), QStringLiteral("--employer"), QStringLiteral("--idn"), QStringLiteral("--month"),
           QStringLiteral("--forms"), QStringLiteral("--main")},
          false, ndfl2Command, {QStringLiteral("--pdf")}},
+        {QStringLiteral("esn-card"),
+         QStringLiteral("--idn I --year Y [--month M] [--employer N] [--pdf] [--forms DIR] [--out DIR] [--main PATH]"),
+         QStringLiteral("save the individual social-tax card of an employee, months 1 to M (in \"Индивидуальные карты ЕСН\" "
+                        "of the output folder, else of the setting FormsLocal), optionally also as PDF"),
+         {QStringLiteral("--idn"), QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--employer"),
+          QStringLiteral("--forms"), QStringLiteral("--out"), QStringLiteral("--main")},
+         false, esnCardCommand, {QStringLiteral("--pdf")}},
+        {QStringLiteral("esn-advance"),
+         QStringLiteral("--year Y --quarter Q --employer N [--pdf] [--forms DIR] [--out DIR] [--main PATH]"),
+         QStringLiteral("save the quarterly calculation of advance payments of the pension contributions (ЕСН-Qкв.ods in "
+                        "the output folder, else in the setting Forms), optionally also as PDF"),
+         {QStringLiteral("--year"), QStringLiteral("--quarter"), QStringLiteral("--employer"), QStringLiteral("--forms"),
+          QStringLiteral("--out"), QStringLiteral("--main")},
+         false, esnAdvanceCommand, {QStringLiteral("--pdf")}},
+        {QStringLiteral("pfr-shares"),
+         QStringLiteral("--year Y --employer N [--autumn] [--accrued] [--pdf] [--forms DIR] [--out DIR] [--main PATH]"),
+         QStringLiteral("save the report of the pension contributions transferred in the year, spread over the "
+                        "employees in proportion to what was accrued (--accrued: the accrued amounts; --autumn: "
+                        "those paid in September to November), optionally also as PDF"),
+         {QStringLiteral("--year"), QStringLiteral("--employer"), QStringLiteral("--forms"), QStringLiteral("--out"),
+          QStringLiteral("--main")},
+         false, pfrSharesCommand, {QStringLiteral("--pdf"), QStringLiteral("--autumn"), QStringLiteral("--accrued")}},
         {QStringLiteral("kladr-import"), QStringLiteral("--dir DIR [--kladr PATH]"),
          QStringLiteral("load the address classifier's files KLADR.DBF and STREET.DBF of DIR into the classifier "
                         "database and rebuild its district, town and settlement tables, all or nothing"),

@@ -14,6 +14,8 @@
 #include "personnel/personnel_pages.h"
 #include "personnel/staj/work_history_pages.h"
 #include "piecework/piecework_pages.h"
+#include "taxes/esn_forms/esn_forms_hooks.h"
+#include "taxes/pension_shares/TF_PFR_vznos.h"
 #include "taxes/redefine_age_groups.h"
 
 namespace {
@@ -38,5 +40,7 @@ void installSubsystems() {
         attachBackupCommands,
         attachAuditButton,
         attachNdflReports,
+        attachPensionShares,
+        attachEsnForms,
     });
 }

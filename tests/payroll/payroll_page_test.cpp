@@ -330,10 +330,15 @@ TEST_F(PayrollPageTest, ToolBar) {
               (QStringList{QStringLiteral("Распечатать 2-НДФЛ?"), QStringLiteral("Распечатать 2-НДФЛ?")}));
     dialogs.messages.clear();
 
-    for (const char* name : {"Btn_Vedom", "Btn_KartaEsn", "Btn_U1", "Btn_RaschetBL", "Btn_U2"})
+    // "Инд. карта ЕСН" is ready: it asks first, and Cancel prints nothing.
+    dialogs.questions.clear();
+    tool("Btn_KartaEsn")->trigger();
+    EXPECT_EQ(dialogs.questions, QStringList{QStringLiteral("Распечатать Индивидуальную карточку ЕСН?")});
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    for (const char* name : {"Btn_Vedom", "Btn_U1", "Btn_RaschetBL", "Btn_U2"})
         tool(name)->trigger();
     EXPECT_EQ(dialogs.messages, (QStringList{QStringLiteral("Окно \"Ведомость\" пока не готово."),
-                                             QStringLiteral("Окно \"Инд. карта ЕСН\" пока не готово."),
                                              QStringLiteral("Окно \"Справка У-1\" пока не готово."),
                                              QStringLiteral("Окно \"Расчет Б/л\" пока не готово."),
                                              QStringLiteral("Окно \"Справка У-2\" пока не готово.")}));
