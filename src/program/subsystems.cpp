@@ -15,6 +15,7 @@
 #include "personnel/staj/work_history_pages.h"
 #include "piecework/piecework_pages.h"
 #include "taxes/redefine_age_groups.h"
+#include "warehouse/stock_page.h"
 
 namespace {
 
@@ -38,5 +39,6 @@ void installSubsystems() {
         attachBackupCommands,
         attachAuditButton,
         attachNdflReports,
+        attachWarehousePage,
     });
 }
