@@ -102,10 +102,11 @@ const std::vector<Verb>& verbs() {
          {QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--employer"), QStringLiteral("--main")},
          false, auditCommand},
         {QStringLiteral("export-ndfl"),
-         QStringLiteral("--year Y --employer N [--layout 2005|2006|2012] [--gni CODE] [--out DIR] [--main PATH]"),
+         QStringLiteral("--year Y --employer N [--layout 2003|2005|2006|2012] [--gni CODE] [--out DIR] "
+                        "[--main PATH]"),
          QStringLiteral("write the income-tax certificates of a year for \"Налогоплательщик ЮЛ\" (pers0001.dbf, "
                         "DOXN0001.dbf, LGOT0001.dbf, or doc1-doc4.dbf in Export_UL, in the export folder), all or "
-                        "nothing"),
+                        "nothing; --layout 2003 fills sp2003.dbf from the year's register of 2003"),
          {QStringLiteral("--year"), QStringLiteral("--employer"), QStringLiteral("--layout"), QStringLiteral("--gni"),
           QStringLiteral("--out"), QStringLiteral("--main")},
          false, exportNdflCommand},

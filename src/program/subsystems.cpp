@@ -3,6 +3,7 @@
 #include "admin/backup/backup_menu.h"
 #include "app/page_host.h"
 #include "audit/audit_button.h"
+#include "filing/ndfl/ndfl2003_window.h"
 #include "filing/ndfl/ndfl_tab.h"
 #include "filing/pfr/pfr_tab.h"
 #include "payroll/card/piecework_card_rules.h"
@@ -40,5 +41,6 @@ void installSubsystems() {
         attachAuditButton,
         attachNdflReports,
         attachWarehousePage,
+        ndfl::attachNdfl2003,
     });
 }

@@ -24,10 +24,12 @@ protected:
         return idn.value_or(0);
     }
     void receive(int article, QDate day, int pieces) {
-        EXPECT_EQ(warehouse::recordReceipt(db.dm(), article, day, pieces).status, warehouse::MoveStatus::Written);
+        EXPECT_EQ(warehouse::recordReceipt(db.dm(), article, day, pieces).status,
+                  warehouse::MoveStatus::Written);
     }
     void issue(int article, QDate day, int pieces) {
-        EXPECT_EQ(warehouse::recordIssue(db.dm(), article, day, pieces).status, warehouse::MoveStatus::Written);
+        EXPECT_EQ(warehouse::recordIssue(db.dm(), article, day, pieces).status,
+                  warehouse::MoveStatus::Written);
     }
     int movements() { return int(db.dm().Temp.scalar(QStringLiteral("select count(*) from sklad")).toInt()); }
 

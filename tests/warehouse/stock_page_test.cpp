@@ -13,8 +13,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,8 @@ TEST(StockPage, ReceiveIssueRenameAndPrintAsAWarehouseClerk) {
     ASSERT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("КПБ Веленика 125/45"));
     EXPECT_EQ(dialogs.asked.back().caption, QStringLiteral("Добавление Артикула Склада"));
-    EXPECT_EQ(dialogs.asked.back().text, QStringLiteral("Введите наименование, например:\r\nКПБ Веленика 125/45"));
+    EXPECT_EQ(dialogs.asked.back().text,
+              QStringLiteral("Введите наименование, например:\r\nКПБ Веленика 125/45"));
     EXPECT_EQ(balance->text(), QStringLiteral("0.00"));
 
     day->setDate(QDate(2012, 3, 15));

@@ -115,7 +115,8 @@ TEST_F(StockReports, ACardWithoutMovementsHasItsTotalOnItsFirstRow) {
         const char* total;
     } cases[] = {{a, "0"}, {b, "7"}};
     for (const auto& c : cases) {
-        const ReportResult result = writeStockCard(db.dm(), request(kStockCardTemplate, c.article, QDate(2012, 3, 1)));
+        const ReportResult result =
+            writeStockCard(db.dm(), request(kStockCardTemplate, c.article, QDate(2012, 3, 1)));
         ASSERT_TRUE(result.ok()) << result.error.toStdString();
         const odsread::Sheet sheet = odsread::read(result.paths.first()).sheets.at(0);
         EXPECT_EQ(sheet.text(2, 4), QStringLiteral("ИТОГО:"));
@@ -166,9 +167,10 @@ TEST_F(StockReports, TheBatchVerbWritesWhatThePageWrites) {
     const ReportResult sheet = writeBalanceSheet(db.dm(), request(kBalanceSheetTemplate, 0, day));
     ASSERT_TRUE(card.ok() && sheet.ok());
 
-    const CliRun cardRun = cli({QStringLiteral("stock"), QStringLiteral("--kind"), QStringLiteral("card"),
-                                QStringLiteral("--employer"), QStringLiteral("1"), QStringLiteral("--date"),
-                                QStringLiteral("31.01.2012"), QStringLiteral("--article"), QString::number(a)});
+    const CliRun cardRun =
+        cli({QStringLiteral("stock"), QStringLiteral("--kind"), QStringLiteral("card"),
+             QStringLiteral("--employer"), QStringLiteral("1"), QStringLiteral("--date"),
+             QStringLiteral("31.01.2012"), QStringLiteral("--article"), QString::number(a)});
     ASSERT_EQ(cardRun.code, 0) << cardRun.err.toStdString();
     const QString cliCard = out + QStringLiteral("/cli/Склад/Карточка учета_Платье 42_44.ods");
     EXPECT_EQ(cardRun.out, QStringLiteral("stock: saved ") + cliCard + u'\n');
@@ -189,13 +191,14 @@ TEST_F(StockReports, TheBatchVerbRefusesWhatItCannotPrint) {
         int code;
     } cases[] = {
         {{QStringLiteral("--kind"), QStringLiteral("card"), QStringLiteral("--employer"), QStringLiteral("1"),
-          QStringLiteral("--date"), QStringLiteral("31.01.2012"), QStringLiteral("--article"), QString::number(other)},
+          QStringLiteral("--date"), QStringLiteral("31.01.2012"), QStringLiteral("--article"),
+          QString::number(other)},
          1},
         {{QStringLiteral("--kind"), QStringLiteral("card"), QStringLiteral("--employer"), QStringLiteral("1"),
           QStringLiteral("--date"), QStringLiteral("31.01.2012")},
          2},
-        {{QStringLiteral("--kind"), QStringLiteral("balance"), QStringLiteral("--employer"), QStringLiteral("1"),
-          QStringLiteral("--date"), QStringLiteral("31.02.2012")},
+        {{QStringLiteral("--kind"), QStringLiteral("balance"), QStringLiteral("--employer"),
+          QStringLiteral("1"), QStringLiteral("--date"), QStringLiteral("31.02.2012")},
          2},
         {{QStringLiteral("--kind"), QStringLiteral("list"), QStringLiteral("--employer"), QStringLiteral("1"),
           QStringLiteral("--date"), QStringLiteral("31.01.2012")},

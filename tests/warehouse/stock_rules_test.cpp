@@ -8,7 +8,9 @@ using namespace warehouse;
 
 namespace {
 
-QDate d(int day, int month, int year = 2012) { return QDate(year, month, day); }
+QDate d(int day, int month, int year = 2012) {
+    return QDate(year, month, day);
+}
 
 } // namespace
 
@@ -17,8 +19,16 @@ TEST(StockRules, QuantitiesAreWholeNumbersAboveZero) {
         const char* typed;
         std::optional<int> pieces;
     } cases[] = {
-        {"5", 5}, {" 12 ", 12}, {"+7", 7}, {"0", std::nullopt}, {"-3", std::nullopt}, {"", std::nullopt},
-        {"2,5", std::nullopt}, {"2.5", std::nullopt}, {"пять", std::nullopt}, {"99999999999", std::nullopt},
+        {"5", 5},
+        {" 12 ", 12},
+        {"+7", 7},
+        {"0", std::nullopt},
+        {"-3", std::nullopt},
+        {"", std::nullopt},
+        {"2,5", std::nullopt},
+        {"2.5", std::nullopt},
+        {"пять", std::nullopt},
+        {"99999999999", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseQuantity(QString::fromUtf8(c.typed)), c.pieces) << c.typed;
@@ -31,11 +41,11 @@ TEST(StockRules, AnIssueTakesAtMostTheLeastBalanceFromItsDayOn) {
         QDate day;
         double limit;
     } cases[] = {
-        {d(9, 1), 0},   // before anything came in
-        {d(15, 1), 2},  // 10 on the day, but 1 February would fall below 2
-        {d(1, 2), 2},   // the day's own issue counts
-        {d(20, 2), 2},  // the balance on the day
-        {d(1, 3), 10},  // everything after the last receipt
+        {d(9, 1), 0},  // before anything came in
+        {d(15, 1), 2}, // 10 on the day, but 1 February would fall below 2
+        {d(1, 2), 2},  // the day's own issue counts
+        {d(20, 2), 2}, // the balance on the day
+        {d(1, 3), 10}, // everything after the last receipt
         {d(31, 12), 10},
     };
     for (const auto& c : cases) {

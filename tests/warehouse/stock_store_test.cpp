@@ -15,7 +15,8 @@ TEST_F(StockDb, IssuingExactlyTheBalanceIsAllowedAndOneMoreIsRefused) {
     issue(a, QDate(2012, 3, 5), 15);
     EXPECT_EQ(balanceOn(db.dm(), a, QDate(2012, 3, 5)), 0);
     EXPECT_EQ(balanceOn(db.dm(), a, QDate(2012, 3, 4)), 15);
-    const fb::Table row = db.dm().Temp.fetchAll(QStringLiteral("select prihod, rashod, data from sklad where rashod>0"));
+    const fb::Table row =
+        db.dm().Temp.fetchAll(QStringLiteral("select prihod, rashod, data from sklad where rashod>0"));
     ASSERT_EQ(row.rows.size(), 1u);
     EXPECT_EQ(row.rows[0][0].toDouble(), 0);
     EXPECT_EQ(row.rows[0][1].toDouble(), 15);
@@ -93,5 +94,6 @@ TEST_F(StockDb, TheStockCardStartsFromTheBalanceBeforeItsPeriod) {
     ASSERT_EQ(card.movements.size(), 2u);
     EXPECT_EQ(card.movements[0].in, 3);
     EXPECT_EQ(card.movements[1].out, 4);
-    EXPECT_EQ(runningBalance(card.opening, card.movements).back().balance, balanceOn(db.dm(), a, QDate(2012, 3, 1)));
+    EXPECT_EQ(runningBalance(card.opening, card.movements).back().balance,
+              balanceOn(db.dm(), a, QDate(2012, 3, 1)));
 }
