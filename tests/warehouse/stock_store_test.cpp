@@ -97,3 +97,22 @@ TEST_F(StockDb, TheStockCardStartsFromTheBalanceBeforeItsPeriod) {
     EXPECT_EQ(runningBalance(card.opening, card.movements).back().balance,
               balanceOn(db.dm(), a, QDate(2012, 3, 1)));
 }
+
+TEST_F(StockDb, AnIssueWaitsForAnotherWorkstationsMovementOfTheSameArticle) {
+    const int a = article(QStringLiteral("Пододеяльник"));
+    receive(a, QDate(2012, 3, 1), 10);
+    TDM other;
+    other.openMain(testDatabase(db.path()), testCredentials());
+    db.dm().setLockTimeout(0);
+    // The other workstation issues all 10 in a unit not yet committed: ours cannot read a balance
+    // that this unit is about to change, so it fails instead of issuing the same pieces again.
+    ASSERT_TRUE(other.runUnit([&](UnitOfWork& u) {
+        u.exec(QStringLiteral("update spr_art_sklad set idn=idn where idn=?"), {a});
+        u.exec(QStringLiteral("insert into sklad(idn, art, data, prihod, rashod) values(1000, ?, ?, 0, 10)"),
+               {a, QDate(2012, 3, 2)});
+        EXPECT_EQ(recordIssue(db.dm(), a, QDate(2012, 3, 3), 5).status, MoveStatus::Failed);
+    }));
+    EXPECT_EQ(db.dialogs().messages.size(), 1);
+    EXPECT_EQ(recordIssue(db.dm(), a, QDate(2012, 3, 3), 5).status, MoveStatus::OverBalance);
+    EXPECT_EQ(balanceOn(db.dm(), a, QDate(2012, 3, 31)), 0);
+}
