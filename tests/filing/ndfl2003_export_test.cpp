@@ -14,6 +14,9 @@
 #include "support/main_window_env.h"
 #include "support/test_env.h"
 
+#include "exports/dbf/writer.h"
+
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -263,4 +266,30 @@ TEST_F(Ndfl2003, TheBatchVerbAndTheAdministratorsWindowWriteTheSameFile) {
     EXPECT_TRUE(env.dialogs().messages.isEmpty()) << env.dialogs().messages.join(u'|').toStdString();
     const QString windowFile = filing::exportFolder() + QStringLiteral("/sp2003.dbf");
     EXPECT_EQ(dbfread::read(windowFile).json[u"records"].toArray(), fromCli);
+}
+
+TEST_F(Ndfl2003, ABlankTableLeftInTheFolderKeepsItsFieldsNamesAreCutAndIdentifiersRefused) {
+    const auto blank = [&](const char* field, int width) {
+        QList<dbf::Field> fields = ndfl::fields2003();
+        fields[dbf::indexOfField(fields, QString::fromLatin1(field))].width = width;
+        QDir().mkpath(out);
+        dbf::Writer w = dbf::Writer::create(file(), fields, dbf::CodePage::Cp1251);
+        w.commit();
+        return fields;
+    };
+    blank("FAMFL", 20);
+    const ndfl::Ndfl2003Result cut = ndfl::writeNdfl2003(db.dm(), request(1));
+    ASSERT_TRUE(cut.ok()) << cut.files.error.toStdString();
+    EXPECT_EQ(cut.warnings.size(), 3); // every "surname,name,patronymic" is longer than 20
+    const dbfread::Table t = dbfread::read(file());
+    EXPECT_EQ(t.fields()[3].toObject()[u"length"].toInt(), 20);
+    EXPECT_EQ(t.record(0)[u"FAMFL"].toString(), QStringLiteral("Алексеева,Анна,Ивано"));
+
+    blank("UDLICHN", 5);
+    const QByteArray before = dbfread::bytesOf(file());
+    const ndfl::Ndfl2003Result refused = ndfl::writeNdfl2003(db.dm(), request(1));
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.files.error.startsWith(QStringLiteral("Борисов,Борис,Борисович: ")))
+        << refused.files.error.toStdString();
+    EXPECT_EQ(dbfread::bytesOf(file()), before);
 }
