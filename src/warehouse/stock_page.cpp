@@ -53,6 +53,9 @@ public:
         m_balance->setFocusPolicy(Qt::NoFocus);
         bar->addWidget(m_balance);
         bar->addWidget(new QLabel(QStringLiteral("шт."), page));
+        bar->addStretch();
+        // The buttons on a line of their own, so that the page fits the smallest screen.
+        auto* buttonBar = new QHBoxLayout;
         const struct {
             const char* name;
             const char* text;
@@ -69,9 +72,9 @@ public:
             auto* button = new QPushButton(QString::fromUtf8(b.text), page);
             button->setObjectName(QString::fromLatin1(b.name));
             connect(button, &QPushButton::clicked, this, b.run);
-            bar->addWidget(button);
+            buttonBar->addWidget(button);
         }
-        bar->addStretch();
+        buttonBar->addStretch();
         m_grid = new QTableWidget(page);
         m_grid->setObjectName(QStringLiteral("DBGrid_Sklad"));
         m_grid->setColumnCount(2);
@@ -81,6 +84,7 @@ public:
         m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         m_grid->setColumnWidth(1, 420);
         layout->addLayout(bar);
+        layout->addLayout(buttonBar);
         layout->addWidget(m_grid, 1);
         connect(m_grid, &QTableWidget::currentCellChanged, this, [this] {
             if (shown())
