@@ -11,6 +11,7 @@
 #include "cli/pdf_command.h"
 #include "cli/pfr_command.h"
 #include "cli/piecework_command.h"
+#include "cli/stock_command.h"
 #include "cli/setup_command.h"
 #include "cli/staj_command.h"
 #include "cli/upgrade_command.h"
@@ -78,6 +79,16 @@ const std::vector<Verb>& verbs() {
           QStringLiteral("--idn"), QStringLiteral("--brigade"), QStringLiteral("--forms"), QStringLiteral("--out"),
           QStringLiteral("--main")},
          false, pieceworkReportCommand, {QStringLiteral("--pdf")}},
+        {QStringLiteral("stock"),
+         QStringLiteral("--kind card|balance --employer N --date DD.MM.YYYY [--article N] [--year Y] [--no-zero] "
+                        "[--pdf] [--forms DIR] [--out DIR] [--main PATH]"),
+         QStringLiteral("save the warehouse's stock card of article --article (its period from 1 January of --year, "
+                        "else of the date's year) or the balance sheet of the employer's articles on the date "
+                        "(--no-zero leaves the rows of articles with nothing in stock empty), in \"Склад\" of the "
+                        "output folder, else the forms setting"),
+         {QStringLiteral("--kind"), QStringLiteral("--employer"), QStringLiteral("--date"), QStringLiteral("--article"),
+          QStringLiteral("--year"), QStringLiteral("--forms"), QStringLiteral("--out"), QStringLiteral("--main")},
+         false, stockCommand, {QStringLiteral("--pdf"), QStringLiteral("--no-zero")}},
         {QStringLiteral("export-staj"), QStringLiteral("--year Y --employer N [--out DIR] [--main PATH]"),
          QStringLiteral("write the conversion files of the work history before 2002 (UPI.DBF in the conversion "
                         "program's folder, pers0001.dbf and TRSTA.DBF in the export folder)"),
@@ -99,10 +110,11 @@ const std::vector<Verb>& verbs() {
          {QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--employer"), QStringLiteral("--main")},
          false, auditCommand},
         {QStringLiteral("export-ndfl"),
-         QStringLiteral("--year Y --employer N [--layout 2005|2006|2012] [--gni CODE] [--out DIR] [--main PATH]"),
+         QStringLiteral("--year Y --employer N [--layout 2003|2005|2006|2012] [--gni CODE] [--out DIR] "
+                        "[--main PATH]"),
          QStringLiteral("write the income-tax certificates of a year for \"Налогоплательщик ЮЛ\" (pers0001.dbf, "
                         "DOXN0001.dbf, LGOT0001.dbf, or doc1-doc4.dbf in Export_UL, in the export folder), all or "
-                        "nothing"),
+                        "nothing; --layout 2003 fills sp2003.dbf from the year's register of 2003"),
          {QStringLiteral("--year"), QStringLiteral("--employer"), QStringLiteral("--layout"), QStringLiteral("--gni"),
           QStringLiteral("--out"), QStringLiteral("--main")},
          false, exportNdflCommand},

@@ -1,6 +1,7 @@
 #include "cli/ndfl_command.h"
 
 #include "cli/cli_args.h"
+#include "cli/ndfl2003_command.h"
 #include "core/db_settings.h"
 #include "data/TDM.h"
 #include "data/fb/db_error.h"
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 
 int exportNdflCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
+    if (args.text(QStringLiteral("--layout")) == u"2003")
+        return exportNdfl2003Command(args, out, err);
     const QString mainPath = args.text(QStringLiteral("--main"), configuredMainPath());
     ndfl::NdflExportRequest request;
     request.year =

@@ -3,6 +3,7 @@
 #include "admin/backup/backup_menu.h"
 #include "app/page_host.h"
 #include "audit/audit_button.h"
+#include "filing/ndfl/ndfl2003_window.h"
 #include "filing/ndfl/ndfl_tab.h"
 #include "filing/pfr/pfr_tab.h"
 #include "payroll/card/piecework_card_rules.h"
@@ -17,6 +18,7 @@
 #include "taxes/esn_forms/esn_forms_hooks.h"
 #include "taxes/pension_shares/TF_PFR_vznos.h"
 #include "taxes/redefine_age_groups.h"
+#include "warehouse/stock_page.h"
 
 namespace {
 
@@ -42,5 +44,7 @@ void installSubsystems() {
         attachNdflReports,
         attachPensionShares,
         attachEsnForms,
+        attachWarehousePage,
+        ndfl::attachNdfl2003,
     });
 }
