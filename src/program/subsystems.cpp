@@ -3,11 +3,13 @@
 #include "admin/backup/backup_menu.h"
 #include "app/page_host.h"
 #include "audit/audit_button.h"
+#include "filing/dismissal/dismissal_hooks.h"
 #include "filing/ndfl/ndfl_tab.h"
 #include "filing/pfr/pfr_tab.h"
 #include "payroll/card/piecework_card_rules.h"
 #include "payroll/card/salary_card_opener.h"
 #include "payroll/payroll_page/payroll_page.h"
+#include "payroll/sick_leave/sick_leave_hooks.h"
 #include "payroll/timesheet/timesheet_hooks.h"
 #include "personnel/kladr/kladr_hooks.h"
 #include "personnel/passport/passport_hooks.h"
@@ -38,5 +40,7 @@ void installSubsystems() {
         attachBackupCommands,
         attachAuditButton,
         attachNdflReports,
+        attachSickLeave,
+        attachDismissalCertificates,
     });
 }

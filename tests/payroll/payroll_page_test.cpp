@@ -286,8 +286,8 @@ TEST_F(PayrollPageTest, F6ChangesTheAccountingGroup) {
 TEST_F(PayrollPageTest, OtherKeysOfTheList) {
     QTest::keyClick(grid, Qt::Key_F5);
     EXPECT_EQ(session().CurrEmployee, currentIdn());
-    EXPECT_EQ(dialogs.messages,
-              QStringList{QStringLiteral("Окно \"ЗП для больничного листа\" пока не готово.")});
+    // The sick-leave basis belongs to a month: none is chosen yet.
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Сначала определитесь с месяцем данных!")});
 
     dialogs.confirmAnswers = {false, true, false, false};
     for (Qt::Key key : {Qt::Key_F9, Qt::Key_F10, Qt::Key_F11})
@@ -330,13 +330,16 @@ TEST_F(PayrollPageTest, ToolBar) {
               (QStringList{QStringLiteral("Распечатать 2-НДФЛ?"), QStringLiteral("Распечатать 2-НДФЛ?")}));
     dialogs.messages.clear();
 
+    dialogs.questions.clear();
     for (const char* name : {"Btn_Vedom", "Btn_KartaEsn", "Btn_U1", "Btn_RaschetBL", "Btn_U2"})
         tool(name)->trigger();
     EXPECT_EQ(dialogs.messages, (QStringList{QStringLiteral("Окно \"Ведомость\" пока не готово."),
-                                             QStringLiteral("Окно \"Инд. карта ЕСН\" пока не готово."),
-                                             QStringLiteral("Окно \"Справка У-1\" пока не готово."),
-                                             QStringLiteral("Окно \"Расчет Б/л\" пока не готово."),
-                                             QStringLiteral("Окно \"Справка У-2\" пока не готово.")}));
+                                             QStringLiteral("Окно \"Инд. карта ЕСН\" пока не готово.")}));
+    // The certificates and the sick-leave sheet ask first; Cancel prints nothing.
+    EXPECT_EQ(dialogs.questions,
+              (QStringList{QStringLiteral("Распечатать Справку на увольнение (для расчета б/л)?"),
+                           QStringLiteral("Распечатать Расчет Больничного листа?"),
+                           QStringLiteral("Распечатать Справку на увольнение при закрытии предприятия (на 3 года)?")}));
 }
 
 namespace {
