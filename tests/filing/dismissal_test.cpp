@@ -319,4 +319,42 @@ TEST_F(Dismissal, BatchCommandWritesTheSameCertificates) {
     EXPECT_EQ(runCliWith({"dismissal", "--idn", "1", "--year", "2012", "--month", "3", "--kind", "u3"}).code, 2);
 }
 
+// The templates' own totals: every sum over months covers the twelve rows of one year, as the
+// forms label them, on whichever sheet the sum stands.
+TEST_F(Dismissal, TemplateTotalsSumTheMonthsOfOneYear) {
+    sickleave::SheetRequest sheetRequest{1, 2012, 1, formsDir, QDateTime(kToday, QTime(9, 0))};
+    const struct {
+        ReportResult result;
+        int monthsSheet, labelColumn, sums;
+    } forms[] = {
+        {write(dismissal::Kind::Ordinary, 2012), 1, 2, 2 + 2 * 2},
+        {write(dismissal::Kind::Closing, 2012), 1, 2, 3 + 3 * 6},
+        {sickleave::writeSickSheet(dm(), sheetRequest), 0, sickleave::kMonthNameColumn, 2 * 7},
+    };
+    static const QRegularExpression sum(QStringLiteral("^of:=SUM\\(\\[(\\$[^.]+)?\\.\\$?([A-Z])\\$?(\\d+):\\.\\$?([A-Z])\\$?(\\d+)\\]\\)$"));
+    for (const auto& form : forms) {
+        ASSERT_TRUE(form.result.ok()) << form.result.error.toStdString();
+        SCOPED_TRACE(form.result.paths.first().toStdString());
+        const odsread::Document doc = odsread::read(form.result.paths.first());
+        const odsread::Sheet& months = doc.sheets[size_t(form.monthsSheet)];
+        int sums = 0;
+        for (const odsread::Sheet& sheet : doc.sheets)
+            for (const auto& [at, cell] : sheet.cells) {
+                const auto m = sum.match(cell.formula);
+                if (!m.hasMatch())
+                    continue;
+                ++sums;
+                EXPECT_EQ(m.captured(2), m.captured(4));
+                const int first = m.captured(3).toInt() - 1, last = m.captured(5).toInt() - 1;
+                EXPECT_EQ(last - first, 11) << cell.formula.toStdString();
+                const QString year = months.text(form.labelColumn, first).section(u' ', 1);
+                EXPECT_EQ(months.text(form.labelColumn, first).section(u' ', 0, 0), QStringLiteral("Январь"))
+                    << cell.formula.toStdString();
+                for (int row = first; row <= last; ++row)
+                    EXPECT_EQ(months.text(form.labelColumn, row).section(u' ', 1), year) << cell.formula.toStdString();
+            }
+        EXPECT_EQ(sums, form.sums);
+    }
+}
+
 } // namespace
