@@ -120,4 +120,17 @@ TEST_F(SickLeaveWindow, CancelAsksAndEscClosesAtOnce) {
     EXPECT_EQ(sickleave::readBasis(db.dm(), 1, 2012, 3, 1)->days, 4) << "nothing saved";
 }
 
+TEST_F(SickLeaveWindow, EnterMovesToTheNextField) {
+    sickfix::addMonth(db.dm(), {1, 2012, 3, 12000.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 4, 0.0});
+    TF_BolnSum w(db.dm(), month(2012, 3));
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    days(w)->setFocus();
+    QTest::keyClick(days(w), Qt::Key_Return);
+    EXPECT_TRUE(pay(w)->hasFocus());
+    EXPECT_TRUE(w.isVisible()) << "Enter neither saves nor closes";
+    EXPECT_FALSE(w.saved());
+}
+
 } // namespace
