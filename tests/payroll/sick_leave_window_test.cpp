@@ -133,4 +133,20 @@ TEST_F(SickLeaveWindow, EnterMovesToTheNextField) {
     EXPECT_FALSE(w.saved());
 }
 
+TEST_F(SickLeaveWindow, FailedSaveRollsBackSaysSoAndCloses) {
+    sickfix::addMonth(db.dm(), {1, 2005, 3, 12000.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 4, 0.0});
+    TF_BolnSum w(db.dm(), month(2005, 3));
+    ASSERT_FALSE(w.refused());
+    w.show();
+    // The month's table goes while the window is open (another workstation's doing).
+    db.dm().releaseScratchStatements();
+    db.dm().runUnitOrThrow([](UnitOfWork& u) { u.exec(QStringLiteral("drop table ESN2005_3_1")); });
+    QTest::mouseClick(button(w, "Btn_Ok"), Qt::LeftButton);
+    EXPECT_FALSE(w.saved());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+    EXPECT_EQ(db.dialogs().messages, QStringList{kRollbackMessage});
+    EXPECT_FALSE(schema::tableExists(db.dm(), QStringLiteral("ESN2005_3_1"))) << "saving makes no table";
+}
+
 } // namespace
