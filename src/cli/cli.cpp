@@ -8,6 +8,7 @@
 #include "cli/esn_forms_command.h"
 #include "cli/kladr_command.h"
 #include "cli/ndfl_command.h"
+#include "cli/sick_command.h"
 #include "cli/pdf_command.h"
 #include "cli/pfr_command.h"
 #include "cli/piecework_command.h"
@@ -147,6 +148,8 @@ const std::vector<Verb>& verbs() {
          {QStringLiteral("--year"), QStringLiteral("--employer"), QStringLiteral("--forms"), QStringLiteral("--out"),
           QStringLiteral("--main")},
          false, pfrSharesCommand, {QStringLiteral("--pdf"), QStringLiteral("--autumn"), QStringLiteral("--accrued")}},
+        {QStringLiteral("sick-sheet"), QStringLiteral("--idn I --date DD.MM.YYYY [--year Y] [--employer N] [--pdf] [--forms DIR] [--main PATH]"), QStringLiteral("save the sick-leave calculation sheet of an employee (the two years before the working year, in the forms folder's Справки), optionally also as PDF"), {QStringLiteral("--idn"), QStringLiteral("--date"), QStringLiteral("--year"), QStringLiteral("--employer"), QStringLiteral("--forms"), QStringLiteral("--main")}, false, sickSheetCommand, {QStringLiteral("--pdf")}},
+        {QStringLiteral("dismissal"), QStringLiteral("--idn I --year Y --month M [--kind u1|u2] [--employer N] [--date DD.MM.YYYY] [--pdf] [--forms DIR] [--main PATH]"), QStringLiteral("save the dismissal certificates of an employee (u1 ordinary, u2 closing of the enterprise; both unless --kind) in the forms folder's Справки, optionally also as PDF"), {QStringLiteral("--idn"), QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--kind"), QStringLiteral("--employer"), QStringLiteral("--date"), QStringLiteral("--forms"), QStringLiteral("--main")}, false, dismissalCommand, {QStringLiteral("--pdf")}},
         {QStringLiteral("kladr-import"), QStringLiteral("--dir DIR [--kladr PATH]"),
          QStringLiteral("load the address classifier's files KLADR.DBF and STREET.DBF of DIR into the classifier "
                         "database and rebuild its district, town and settlement tables, all or nothing"),

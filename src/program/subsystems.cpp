@@ -4,11 +4,13 @@
 #include "app/page_host.h"
 #include "audit/audit_button.h"
 #include "filing/ndfl/ndfl2003_window.h"
+#include "filing/dismissal/dismissal_hooks.h"
 #include "filing/ndfl/ndfl_tab.h"
 #include "filing/pfr/pfr_tab.h"
 #include "payroll/card/piecework_card_rules.h"
 #include "payroll/card/salary_card_opener.h"
 #include "payroll/payroll_page/payroll_page.h"
+#include "payroll/sick_leave/sick_leave_hooks.h"
 #include "payroll/timesheet/timesheet_hooks.h"
 #include "personnel/kladr/kladr_hooks.h"
 #include "personnel/passport/passport_hooks.h"
@@ -46,5 +48,7 @@ void installSubsystems() {
         attachEsnForms,
         attachWarehousePage,
         ndfl::attachNdfl2003,
+        attachSickLeave,
+        attachDismissalCertificates,
     });
 }

@@ -286,8 +286,8 @@ TEST_F(PayrollPageTest, F6ChangesTheAccountingGroup) {
 TEST_F(PayrollPageTest, OtherKeysOfTheList) {
     QTest::keyClick(grid, Qt::Key_F5);
     EXPECT_EQ(session().CurrEmployee, currentIdn());
-    EXPECT_EQ(dialogs.messages,
-              QStringList{QStringLiteral("Окно \"ЗП для больничного листа\" пока не готово.")});
+    // The sick-leave basis belongs to a month: none is chosen yet.
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Сначала определитесь с месяцем данных!")});
 
     dialogs.confirmAnswers = {false, true, false, false};
     for (Qt::Key key : {Qt::Key_F9, Qt::Key_F10, Qt::Key_F11})
@@ -330,18 +330,16 @@ TEST_F(PayrollPageTest, ToolBar) {
               (QStringList{QStringLiteral("Распечатать 2-НДФЛ?"), QStringLiteral("Распечатать 2-НДФЛ?")}));
     dialogs.messages.clear();
 
-    // "Инд. карта ЕСН" is ready: it asks first, and Cancel prints nothing.
+    // The forms that are ready ask first; Cancel prints nothing.
     dialogs.questions.clear();
-    tool("Btn_KartaEsn")->trigger();
-    EXPECT_EQ(dialogs.questions, QStringList{QStringLiteral("Распечатать Индивидуальную карточку ЕСН?")});
-    EXPECT_TRUE(dialogs.messages.isEmpty());
-
-    for (const char* name : {"Btn_Vedom", "Btn_U1", "Btn_RaschetBL", "Btn_U2"})
+    for (const char* name : {"Btn_Vedom", "Btn_KartaEsn", "Btn_U1", "Btn_RaschetBL", "Btn_U2"})
         tool(name)->trigger();
-    EXPECT_EQ(dialogs.messages, (QStringList{QStringLiteral("Окно \"Ведомость\" пока не готово."),
-                                             QStringLiteral("Окно \"Справка У-1\" пока не готово."),
-                                             QStringLiteral("Окно \"Расчет Б/л\" пока не готово."),
-                                             QStringLiteral("Окно \"Справка У-2\" пока не готово.")}));
+    EXPECT_EQ(dialogs.messages, (QStringList{QStringLiteral("Окно \"Ведомость\" пока не готово.")}));
+    EXPECT_EQ(dialogs.questions,
+              (QStringList{QStringLiteral("Распечатать Индивидуальную карточку ЕСН?"),
+                           QStringLiteral("Распечатать Справку на увольнение (для расчета б/л)?"),
+                           QStringLiteral("Распечатать Расчет Больничного листа?"),
+                           QStringLiteral("Распечатать Справку на увольнение при закрытии предприятия (на 3 года)?")}));
 }
 
 namespace {
