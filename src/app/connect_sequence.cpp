@@ -82,6 +82,17 @@ bool TF_Main::connectToServer() {
         m_kadry->close();
         m_dm = std::make_unique<TDM>();
         TDM::setCurrent(m_dm.get());
+        // Connected again after the server was lost: the lists show what the server holds now.
+        // Queued, so that a unit's failure is reported before the lists are read.
+        m_dm->onReconnected = [this] {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    RefreshPersonal();
+                    RefreshKadry();
+                },
+                Qt::QueuedConnection);
+        };
         logAdmin(QStringLiteral("успешно."));
 
         logAdmin(QStringLiteral("попытка прочтения реестра"));

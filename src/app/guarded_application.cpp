@@ -2,6 +2,7 @@
 
 #include "core/dialogs.h"
 #include "core/logs.h"
+#include "data/TDM.h"
 #include "data/fb/db_error.h"
 
 namespace {
@@ -34,11 +35,19 @@ QString escapedFailureText(const std::exception& error) {
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     QString failure;
+    bool connectionLost = false;
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
         failure = escapedFailureText(error);
+        const auto* db = dynamic_cast<const fb::DbError*>(&error);
+        connectionLost = db && db->connectionLost();
     }
+    // A lost server is met again by every later action until the program connects anew: it
+    // does so now, and says which of the two it is.
+    if (connectionLost)
+        if (TDM* dm = TDM::current())
+            failure = dm->reconnectMain() ? kReconnectedText : kConnectionLostText;
     // Said after the handler has been left, so the box's own event loop runs outside the catch.
     Dialogs::current().message(failure);
     return false;

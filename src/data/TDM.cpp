@@ -90,6 +90,8 @@ void TDM::setCurrent(TDM* dm) { g_current = dm; }
 
 void TDM::openMain(const QString& path, const fb::Credentials& credentials) {
     closeMain();
+    m_mainPath = path;
+    m_mainCredentials = credentials;
     Database = fb::Attachment::open(path, credentials);
     m_mainOnServer = path.contains(u':');
     Trans1.start(Database, fb::TxMode::Browse);
@@ -98,6 +100,22 @@ void TDM::openMain(const QString& path, const fb::Credentials& credentials) {
     Save_Upd.bindTo(Database, Trans2);
     m_keptReads.bindTo(Database, Trans1);
     m_keptWrites.bindTo(Database, Trans2);
+}
+
+bool TDM::reconnectMain() {
+    if (m_mainPath.isEmpty())
+        return false;
+    try {
+        openMain(m_mainPath, m_mainCredentials);
+    } catch (const fb::DbError& e) {
+        WriteErrorLog(QStringLiteral("повторное подключение не удалось: ") + e.message().simplified());
+        closeMain();
+        return false;
+    }
+    WriteErrorLog(QStringLiteral("подключение к ") + m_mainPath + QStringLiteral(" восстановлено"));
+    if (onReconnected)
+        onReconnected();
+    return true;
 }
 
 void TDM::openKladr(const QString& path, const fb::Credentials& credentials) {
@@ -173,16 +191,25 @@ void TDM::runOn(fb::Attachment& db, fb::Transaction& tx, fb::Query& writer, cons
             m_keptWrites.closeCursors();
         tx.rollback();
         QString failed = unit ? unit->lastSql() : QString();
-        if (auto dbError = dynamic_cast<const fb::DbError*>(&error); dbError && !dbError->sql().isEmpty())
+        const auto* dbError = dynamic_cast<const fb::DbError*>(&error);
+        if (dbError && !dbError->sql().isEmpty())
             failed = dbError->sql();
         // The outcome is known now; the log is written after it and cannot change it (a log
         // that cannot be written is told once and the failure is still reported below).
         WriteErrorLog(failed.isEmpty() ? QString::fromUtf8(error.what()) : failed);
         if (!failed.isEmpty())
             WriteErrorLog(QString::fromUtf8(error.what()));
+        // A lost server fails every later unit too until the module connects again: it does so
+        // now, and the clerk learns which of the two it is rather than a plain rollback. The
+        // unit's own statements belong to the old connection and go first.
+        std::optional<bool> reconnected;
+        if (&db == &Database && dbError && dbError->connectionLost()) {
+            unit.reset();
+            reconnected = reconnectMain();
+        }
         if (quiet)
             throw;
-        Dialogs::current().message(failureText);
+        Dialogs::current().message(!reconnected ? failureText : *reconnected ? kReconnectedText : kConnectionLostText);
     }
 }
 

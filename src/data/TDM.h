@@ -16,6 +16,16 @@ class TDM;
 inline const QString kRollbackMessage =
     QStringLiteral("При выполнении проводки произошла непредвиденная ошибка!\r\nСовершен откат");
 
+// What a write that lost the server says, instead of its own failure text: the connection was
+// made again (the action can be repeated at once: what was typed is still in the window), or the
+// server does not answer yet.
+inline const QString kReconnectedText = QStringLiteral(
+    "Связь с сервером базы данных прерывалась и восстановлена. Действие не выполнено; введённое "
+    "осталось в окне - повторите его.");
+inline const QString kConnectionLostText = QStringLiteral(
+    "Нет связи с сервером базы данных. Действие не выполнено; введённое осталось в окне - "
+    "повторите его, когда сервер снова будет доступен.");
+
 // The statements of one unit of work: everything runs in one write transaction that is
 // committed at the end, or rolled back as a whole when any statement fails.
 class UnitOfWork {
@@ -96,6 +106,14 @@ public:
     // in use. Queries the caller owns over such objects must be closed by the caller.
     void releaseScratchStatements();
 
+    // After a failure that lost the connection (the server stopped, restarted or became
+    // unreachable): opens the main database again with the path and account it was last opened
+    // with, every statement and transaction of the module bound afresh. True when it answers
+    // again; then `onReconnected` runs (the main window reads its lists again). The session's
+    // employer, year and month are the program's and stay as they are.
+    bool reconnectMain();
+    std::function<void()> onReconnected;
+
     fb::Attachment Database;
     fb::Attachment Kladr;
 
@@ -117,6 +135,8 @@ public:
 
 private:
     int m_lockTimeout = 10;
+    QString m_mainPath;
+    fb::Credentials m_mainCredentials;
     bool m_mainOnServer = false;
     KeptStatements m_keptReads;  // Database/Trans1
     KeptStatements m_keptWrites; // Database/Trans2: what units keep prepared

@@ -8,7 +8,10 @@
 #include "data/schema.h"
 #include "data/year_view.h"
 #include "payroll/card/salary_card_store.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_env.h"
+
+#include <QFile>
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -159,6 +162,51 @@ TEST(Network, TheSecondSaveOfACardOpenedTwiceIsStoppedWithTheFirstsWorkstation) 
     EXPECT_FALSE(third.changedElsewhere);
     EXPECT_EQ(ws1.Temp.scalar(read.arg(QStringLiteral("sverhur")), {idn}).toDouble(), 300);
     EXPECT_EQ(ws1.Temp.scalar(read.arg(QStringLiteral("prostoy")), {idn}).toDouble(), 400);
+}
+
+// The test server stopped and started again by the script that started it (its pid file names
+// it); false when this server was not started so (a packaged service is left alone).
+bool restartTestServer() {
+    const QString port = kServer.section(u'/', 1).isEmpty() ? QStringLiteral("3050") : kServer.section(u'/', 1);
+    const QString runDir = qEnvironmentVariable("VELTRON_RUN_DIR", QStringLiteral("/tmp/veltron-firebird"));
+    if (!QFile::exists(runDir + QStringLiteral("/firebird-") + port + QStringLiteral(".pid")))
+        return false;
+    const QString script = QStringLiteral(VELTRON_TESTS_DIR "/../scripts/start-firebird-server");
+    return QProcess::execute(QStringLiteral("bash"), {script, QStringLiteral("--stop"), port}) == 0 &&
+           QProcess::execute(QStringLiteral("bash"), {script, port}) == 0;
+}
+
+// The server restarted under an open connection: the first unit after it fails as lost and says
+// the connection was made again (the lists are read again); the next one succeeds without a new
+// start of the program.
+TEST(Network, ASaveAfterTheServerRestartedSucceedsWithoutANewStart) {
+    TempHome home;
+    ScriptedDialogs dialogs;
+    Dialogs* previous = Dialogs::install(&dialogs);
+    const QString path = testDatabase(freshMainDatabase(home.file(QStringLiteral("main.fdb"))));
+    {
+        TDM dm;
+        dm.openMain(path, testCredentials());
+        int reconnects = 0;
+        dm.onReconnected = [&] { ++reconnects; };
+        ASSERT_TRUE(dm.runUnit([](UnitOfWork& u) { u.exec(QStringLiteral("create table ping (n integer)")); }));
+        const auto save = [&](int n) {
+            return dm.runUnit([n](UnitOfWork& u) { u.exec(QStringLiteral("insert into ping values(?)"), {n}); });
+        };
+        ASSERT_TRUE(save(1));
+        if (!restartTestServer()) {
+            Dialogs::install(previous);
+            GTEST_SKIP() << "the server was not started by scripts/start-firebird-server";
+        }
+        EXPECT_FALSE(save(2)) << "the connection the unit started on is gone";
+        EXPECT_EQ(dialogs.messages, QStringList{kReconnectedText});
+        EXPECT_EQ(reconnects, 1);
+        EXPECT_TRUE(save(3));
+        EXPECT_EQ(dm.Temp.scalar(QStringLiteral("select count(*) from ping where n in (1, 3)")).toInt(), 2);
+        EXPECT_EQ(dm.Temp.scalar(QStringLiteral("select count(*) from ping")).toInt(), 2);
+        dm.Temp.close();
+    }
+    Dialogs::install(previous);
 }
 
 } // namespace
