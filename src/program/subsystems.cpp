@@ -1,5 +1,6 @@
 #include "program/subsystems.h"
 
+#include "admin/administration.h"
 #include "admin/backup/backup_menu.h"
 #include "app/page_host.h"
 #include "audit/audit_button.h"
@@ -38,5 +39,6 @@ void installSubsystems() {
         attachBackupCommands,
         attachAuditButton,
         attachNdflReports,
+        attachAdministration,
     });
 }

@@ -1,0 +1,39 @@
+#include "admin/administration.h"
+
+#include "admin/admin_page/admin_page.h"
+#include "admin/messages/message_station.h"
+#include "admin/messages/workstation_messages.h"
+#include "app/page_host.h"
+
+#include <QMessageBox>
+#include <QWidget>
+
+namespace {
+
+// A received message: a box of its own that does not hold up the program (further messages and
+// the user's work go on), its text shown as plain text.
+void showReceivedMessage(QWidget* parent, const QString& sender, const QString& text) {
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Сообщение"), receivedMessageText(sender, text),
+                                QMessageBox::Ok, parent);
+    box->setObjectName(QStringLiteral("ReceivedMessage"));
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
+
+} // namespace
+
+void attachAdministration(PageHost& host) {
+    QWidget* window = host.hostWindow();
+    auto* messages = new WorkstationMessages([&host] { return host.dm(); }, window);
+    messages->setObjectName(QStringLiteral("WorkstationMessages"));
+    QObject::connect(&messages->station(), &MessageStation::received, window,
+                     [window](const QString& sender, const QString& text) { showReceivedMessage(window, sender, text); });
+    // A workstation that cannot listen stays off line; the page "Настройки" says why.
+    host.whenConnected([messages] { messages->goOnline(); });
+    host.whenDisconnecting([messages] { messages->goOffline(); });
+
+    if (QWidget* page = host.page(QStringLiteral("Администратор")))
+        new AdminPage(host, page, *messages);
+}
