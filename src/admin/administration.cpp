@@ -3,8 +3,10 @@
 #include "admin/admin_page/admin_page.h"
 #include "admin/messages/message_station.h"
 #include "admin/messages/workstation_messages.h"
+#include "admin/update/TF_Update.h"
 #include "app/page_host.h"
 
+#include <QAction>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -36,4 +38,10 @@ void attachAdministration(PageHost& host) {
 
     if (QWidget* page = host.page(QStringLiteral("Администратор")))
         new AdminPage(host, page, *messages);
+
+    if (QAction* item = host.menuAction(QStringLiteral("Проверить обновление")))
+        QObject::connect(item, &QAction::triggered, window, [window] {
+            TF_Update dialog(window);
+            dialog.exec();
+        });
 }
