@@ -3,11 +3,14 @@
 #include "admin/admin_page/admin_page.h"
 #include "admin/messages/message_station.h"
 #include "admin/messages/workstation_messages.h"
+#include "admin/reference/reference_pages.h"
+#include "admin/reports_page/reports_page.h"
 #include "admin/update/TF_Update.h"
 #include "app/page_host.h"
 
 #include <QAction>
 #include <QMessageBox>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace {
@@ -36,8 +39,15 @@ void attachAdministration(PageHost& host) {
     host.whenConnected([messages] { messages->goOnline(); });
     host.whenDisconnecting([messages] { messages->goOffline(); });
 
-    if (QWidget* page = host.page(QStringLiteral("Администратор")))
-        new AdminPage(host, page, *messages);
+    if (QWidget* page = host.page(QStringLiteral("Администратор"))) {
+        auto* admin = new AdminPage(host, page, *messages);
+        QTabWidget* inner = admin->inner();
+        new AdminReferencePage(host, inner, inner->widget(inner->count() - 1));
+    }
+    if (QWidget* page = host.page(QStringLiteral("Справочники")))
+        new MainReferencePage(host, page);
+    if (QWidget* page = host.page(QStringLiteral("Отчеты и статистика")))
+        new ReportsPage(host, page);
 
     if (QAction* item = host.menuAction(QStringLiteral("Проверить обновление")))
         QObject::connect(item, &QAction::triggered, window, [window] {
