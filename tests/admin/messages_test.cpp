@@ -5,6 +5,7 @@
 #include "admin/messages/message_wire.h"
 #include "admin/messages/workstation_messages.h"
 #include "core/registry.h"
+#include "support/cli_run.h"
 #include "support/test_env.h"
 
 #include <QCoreApplication>
@@ -199,6 +200,21 @@ TEST(Workstations, ATakenPortLeavesTheWorkstationOffLine) {
     EXPECT_FALSE(kadry.goOnline().isEmpty());
     EXPECT_FALSE(kadry.messages->online());
     EXPECT_TRUE(activeUsers(db.dm()).rows.empty());
+}
+
+TEST(Workstations, TheBatchListAgreesWithThePagesList) {
+    TestDb db;
+    db.dm().runUnitOrThrow([&](UnitOfWork& u) {
+        u.exec(QStringLiteral("insert into ACTIVE_USER (IP, NAME) values ('10.0.0.9:5757', 'КАДРЫ')"));
+        u.exec(QStringLiteral("insert into ACTIVE_USER (IP, NAME) values ('10.0.0.7:5757', ' СКЛАД ')"));
+    });
+    const CliRun run = runCliWith({QStringLiteral("workstations"), QStringLiteral("--main"), db.path()});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    QStringList expected;
+    for (const QString& name : workstationNames(db.dm()))
+        expected << name + u'\t' + workstationAddress(db.dm(), name);
+    EXPECT_EQ(run.out.split(u'\n', Qt::SkipEmptyParts), expected);
+    EXPECT_EQ(expected.size(), 2);
 }
 
 TEST(Workstations, AddressesSplitAndJoin) {

@@ -5,6 +5,7 @@
 #include "admin/update/download.h"
 #include "admin/update/update_files.h"
 #include "core/registry.h"
+#include "support/cli_run.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -180,6 +181,34 @@ TEST_F(UpdateTest, AFailedFirstDownloadLeavesNoFile) {
     window.downloadArchives();
     EXPECT_EQ(window.panel(0), QStringLiteral("Загрузка шаблонов успешно завершена"));
     EXPECT_FALSE(QFile::exists(saved(kProgramArchive)));
+}
+
+TEST_F(UpdateTest, TheBatchCommandSavesWhatTheWindowSaves) {
+    http.route("/downloads/history.txt", 200, "версия 3\n");
+    http.route("/downloads/zarvex.zip", 200, zip);
+    http.route("/downloads/shablons.zip", 200, zip);
+    TF_Update window;
+    window.checkVersions();
+    window.downloadArchives();
+    QHash<QString, QByteArray> byWindow;
+    for (const UpdateFile& file : {kVersionList, kProgramArchive, kTemplateArchive})
+        byWindow[saved(file)] = readFile(saved(file));
+    QDir(folder).removeRecursively();
+
+    const CliRun run = runCliWith({QStringLiteral("update-download")});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    for (const UpdateFile& file : {kVersionList, kProgramArchive, kTemplateArchive}) {
+        EXPECT_EQ(readFile(saved(file)), byWindow[saved(file)]) << file.fileName;
+        EXPECT_TRUE(run.out.contains(saved(file)));
+    }
+
+    // One refused archive: the others are saved, the exit status says it.
+    http.route("/downloads/shablons.zip", 200, "<html></html>");
+    const CliRun refused = runCliWith({QStringLiteral("update-download"), QStringLiteral("--archives")});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("shablons.zip")));
+    EXPECT_FALSE(refused.out.contains(QStringLiteral("history.txt")));
+    EXPECT_EQ(readFile(saved(kTemplateArchive)), zip);
 }
 
 TEST_F(UpdateTest, AnUnreachableServerIsAFailureNotAHang) {

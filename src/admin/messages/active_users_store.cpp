@@ -31,8 +31,9 @@ QString workstationAddress(TDM& dm, const QString& name) {
 }
 
 QString workstationAt(TDM& dm, const QString& address) {
-    const fb::Value name = dm.Temp.scalar(QStringLiteral("select name from active_user where ip=?"), {address});
-    dm.Temp.close();
+    // A message may arrive while a window is reading through Temp (in a modal dialog's event
+    // loop): the look-up runs on a statement of its own.
+    const fb::Value name = dm.scalarKept(QStringLiteral("select name from active_user where ip=?"), {address});
     return name.isNull() ? QString() : name.toString().trimmed();
 }
 
