@@ -8,9 +8,11 @@
 #include "data/TDM.h"
 #include "support/main_window_env.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -128,6 +130,18 @@ TEST_F(AdminPageTest, TheListShowsTheWorkstationsOnLineAndASendReportsEachOne) {
     ASSERT_EQ(dialogs().messages.size(), 1);
     EXPECT_TRUE(dialogs().messages[0].contains(QStringLiteral("АДМИН: доставлено"))) << dialogs().messages[0].toStdString();
     EXPECT_TRUE(dialogs().messages[0].contains(QStringLiteral("СКЛАД: нет связи")));
+
+    // The program received its own message: a box of plain text naming the sender.
+    QMessageBox* box = nullptr;
+    for (int i = 0; i < 100 && !box; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        box = env.window().findChild<QMessageBox*>(QStringLiteral("ReceivedMessage"));
+    }
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("Сообщение от: АДМИН:\r\nпроверка связи"));
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    EXPECT_FALSE(box->isModal());
+    box->close();
 }
 
 TEST_F(AdminPageTest, ARefusedStatementLeavesNothingAndIsLogged) {
