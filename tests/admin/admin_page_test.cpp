@@ -2,6 +2,7 @@
 // the workstation list and message, the statement of the page "SQL", the settings tree, and the
 // workstation's own row from connection to close.
 #include "admin/messages/active_users_store.h"
+#include "app/signin/passwords.h"
 #include "core/logs.h"
 #include "core/registry.h"
 #include "core/session.h"
@@ -202,6 +203,8 @@ TEST_F(AdminPageTest, DdlOnTheViewTheGridsShowWorks) {
 }
 
 TEST_F(AdminPageTest, TheSettingsTreeShowsNoSecret) {
+    setPassword(Secret::Role2, QStringLiteral("новый-пароль"));
+    ASSERT_TRUE(Registry().valueExists(kPasswordsKey, QStringLiteral("Role2")));
     ASSERT_TRUE(showPage(kPassword));
     auto* tree = find<QTreeWidget>(QStringLiteral("TreeView1"));
     auto* memo = find<QPlainTextEdit>(QStringLiteral("Memo1"));
