@@ -176,6 +176,7 @@ void TF_Main::changeEvent(QEvent* event) {
 }
 
 void TF_Main::closeEvent(QCloseEvent* event) {
+    runDisconnectingHooks();
     // Every way of closing records where the program is and which version it is.
     try {
         Registry registry;

@@ -161,6 +161,7 @@ bool TF_Main::connectToServer() {
         m_dm->Temp.close();
         showEmployee();
         RefreshKadry();
+        runConnectedHooks();
         return true;
     } catch (const std::exception& error) {
         setPanel(0, QStringLiteral("Нет!"));
@@ -180,6 +181,7 @@ void TF_Main::changeDatabase() {
     if (file.isEmpty())
         return;
     try {
+        runDisconnectingHooks();
         m_personal->close();
         m_kadry->close();
         m_dm->closeMain();
@@ -196,6 +198,7 @@ void TF_Main::changeDatabase() {
         m_pages->setVisible(true);
         RefreshPersonal();
         RefreshKadry();
+        runConnectedHooks();
     } catch (const std::exception& error) {
         setPanel(0, QStringLiteral("Нету!!!"));
         repaint();

@@ -21,3 +21,13 @@ void PageHost::runAttachments() {
     for (const Attach& attach : attachments())
         attach(*this);
 }
+
+void PageHost::runConnectedHooks() {
+    for (const auto& hook : m_connected)
+        hook();
+}
+
+void PageHost::runDisconnectingHooks() {
+    for (const auto& hook : m_disconnecting)
+        hook();
+}

@@ -40,10 +40,21 @@ public:
     // What the program attaches to every main window, in this order, before the role layout:
     // each subsystem's pages, keys and windows. The program's composition fills the list once
     // at start; the main window runs it when it is built.
+    // What a subsystem does after every successful connection (the employer and role chosen) and
+    // before the program lets go of the database (another database chosen, the main window
+    // closing), while it is still open.
+    void whenConnected(std::function<void()> hook) { m_connected.push_back(std::move(hook)); }
+    void whenDisconnecting(std::function<void()> hook) { m_disconnecting.push_back(std::move(hook)); }
+
     using Attach = std::function<void(PageHost&)>;
     static void setAttachments(std::vector<Attach> attachments);
     void runAttachments();
 
+protected:
+    void runConnectedHooks();
+    void runDisconnectingHooks();
+
 private:
     QHash<QString, std::function<void(int)>> m_windows;
+    std::vector<std::function<void()>> m_connected, m_disconnecting;
 };

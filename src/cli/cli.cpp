@@ -2,6 +2,7 @@
 
 #include "cli/audit_command.h"
 #include "cli/backup_command.h"
+#include "cli/admin_command.h"
 #include "cli/birthdays_command.h"
 #include "cli/cli_args.h"
 #include "cli/demo_command.h"
@@ -57,6 +58,12 @@ const std::vector<Verb>& verbs() {
          QStringLiteral("fill a created database with a synthetic enterprise"),
          {QStringLiteral("--main"), QStringLiteral("--employees"), QStringLiteral("--year"), QStringLiteral("--seed")},
          false, demoCommand},
+        {QStringLiteral("update-download"), QStringLiteral("[--list] [--archives]"),
+         QStringLiteral("fetch the list of versions (history.txt) and the program and template archives from the update host into the downloads folder, as the update window does; archives are saved, never unpacked"),
+         {}, false, updateDownloadCommand, {QStringLiteral("--list"), QStringLiteral("--archives")}},
+        {QStringLiteral("workstations"), QStringLiteral("[--main PATH]"),
+         QStringLiteral("list the workstations on line (ACTIVE_USER) as the administrator page does: name and address"),
+         {QStringLiteral("--main")}, false, workstationsCommand},
         {QStringLiteral("birthdays"), QStringLiteral("--year Y --month M --employer N [--main PATH] [--forms DIR]"),
          QStringLiteral("save the birthday list of a month (Именинники_Y_M.ods in the forms folder)"),
          {QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--employer"), QStringLiteral("--main"),

@@ -15,6 +15,7 @@ Paths paths() {
     p.forms = paths::dataPath(QStringLiteral("Database/"));
     p.exportDbf = paths::dataPath(QStringLiteral("1/"));
     p.backupDir = paths::dataPath(QStringLiteral("Database/Backup/"));
+    p.downloads = paths::dataPath(QStringLiteral("downloads/")); // where update archives are saved
     return p;
 }
 

@@ -1,5 +1,6 @@
 #include "program/subsystems.h"
 
+#include "admin/administration.h"
 #include "admin/backup/backup_menu.h"
 #include "app/page_host.h"
 #include "audit/audit_button.h"
@@ -50,5 +51,6 @@ void installSubsystems() {
         ndfl::attachNdfl2003,
         attachSickLeave,
         attachDismissalCertificates,
+        attachAdministration,
     });
 }

@@ -355,7 +355,8 @@ TEST_F(MainWindowTest, EveryMenuItemAnswers) {
                                QStringLiteral("Выдать справку о з/п в ПФР")};
     // Commands that act on the main window itself, tested on their own.
     const QStringList inPlace = {QStringLiteral("соединиться"), QStringLiteral("определить \"Работодателя\""),
-                                 QStringLiteral("Обновить данные"), QStringLiteral("Выход")};
+                                 QStringLiteral("Обновить данные"), QStringLiteral("Выход"),
+                                 QStringLiteral("Отчеты и статистика")}; // shows its page (tests/admin)
     QList<QAction*> items;
     std::function<void(QMenu*)> collect = [&](QMenu* menu) {
         for (QAction* a : menu->actions()) {
