@@ -30,6 +30,15 @@ struct CardFigures {
     Contributions contributions;
 };
 
+// The month's contributions of the card: the contribution base of the amounts, the contract pay
+// and the employee's rates. The card computes with it, and so does the recalculation of a whole
+// month, so that a recalculated row holds what the card would save for the same amounts.
+Contributions cardContributions(const CardAmounts& a, const ContributionRates& rates, int year, int month,
+                                int esnType);
+
+// An amount as the card stores it: two decimals, halves away from zero.
+double storedAmount(Money m);
+
 // The whole computation of the card. `earlierTax` are the tax bases and withheld tax of the
 // earlier months as the cumulative income tax reads them; `esnType` the employer's "тип ЕСН".
 CardFigures computeCard(const CardAmounts& a, const EsnYearToDate& earlier, const EarlierMonths& earlierTax,

@@ -11,7 +11,7 @@ namespace {
 
 // Amounts are stored with two decimals, the withheld tax in whole roubles (as ND_DOXN keeps it).
 double kopecks(Money m) {
-    return m.rounded(Money::Step::Kopeck, Money::Halves::AwayFromZero).toDouble();
+    return storedAmount(m);
 }
 double roubles(Money m) {
     return m.rounded(Money::Step::Rouble, Money::Halves::ToEven).toDouble();
