@@ -14,6 +14,7 @@
 #include "personnel/personnel_pages.h"
 #include "personnel/staj/work_history_pages.h"
 #include "piecework/piecework_pages.h"
+#include "taxes/esn_recalc/social_tax_pages.h"
 #include "taxes/redefine_age_groups.h"
 
 namespace {
@@ -38,5 +39,6 @@ void installSubsystems() {
         attachBackupCommands,
         attachAuditButton,
         attachNdflReports,
+        attachSocialTax,
     });
 }

@@ -26,6 +26,15 @@ double storedAmount(Money m) {
     return m.rounded(Money::Step::Kopeck, Money::Halves::AwayFromZero).toDouble();
 }
 
+Money grossFromSources(const FundingSources& s, Money dogovor) {
+    return s.FOMC + s.Budget + s.Plat_usl + s.Rod_talon + s.Dispanser + s.Voenkomat + s.Uchast + s.Celev + dogovor +
+           s.Modern + s.Soc_zn;
+}
+
+Money sickPayFromSources(const FundingSources& s) {
+    return s.Boln_budget + s.Boln_fomc + s.Boln_plat_usl + s.Boln_DD;
+}
+
 QString pensionInsuranceText(const Contributions& c) {
     return (c.S14 + c.S12 + c.S11).toString(2);
 }
