@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -67,6 +69,17 @@ const TotalsField kFields[] = {
     {"Podoh", "Удержано подоходного налога", &PeriodTotals::Podoh},
 };
 
+// The rate captions, with the texts they have until the working year's rates are read.
+const struct {
+    const char* name;
+    const char* text;
+} kRateLabels[] = {
+    {"LabOldMan", "14 %"}, {"Lab_S_1", "12 %"},           {"Lab_N_1", "2 %"},
+    {"Lab_S_2", "11 %"},   {"Lab_N_2", "3 %"},            {"Lab_FCC", "ФСС (4 %)"},
+    {"Lab_FFOMC", "ФФОМС (0,2 %)"}, {"Lab_TFOMC", "ТФОМС (3,4 %)"}, {"Lab_FedB", "14 %"},
+    {"Lab_FCC_NP", "ФСС НПиПЗ (1,7 %)"}, {"Lab_OMC", "всего 3,6%"},
+};
+
 } // namespace
 
 void TF_Main::buildEsnTotalsPage(QWidget* page) {
@@ -75,6 +88,22 @@ void TF_Main::buildEsnTotalsPage(QWidget* page) {
     period->addItems(reportPeriodEntries());
     period->setCurrentIndex(-1);
     page->layout()->addWidget(period);
+
+    // The rates of the working year (set by the social-tax subsystem when the page is shown) and
+    // the button that prints the page's totals.
+    auto* rates = new QWidget(page);
+    auto* ratesRow = new QHBoxLayout(rates);
+    ratesRow->setContentsMargins(0, 0, 0, 0);
+    for (const auto& l : kRateLabels) {
+        auto* label = new QLabel(QString::fromUtf8(l.text), rates);
+        label->setObjectName(QString::fromLatin1(l.name));
+        ratesRow->addWidget(label);
+    }
+    ratesRow->addStretch();
+    auto* print = new QPushButton(QStringLiteral("  Суммы с этой страницы"), rates);
+    print->setObjectName(QStringLiteral("Btn_SumPage"));
+    ratesRow->addWidget(print);
+    page->layout()->addWidget(rates);
 
     // The forty-one totals are taller than the page on a 768-pixel screen: they scroll, and the
     // main window keeps its size.
@@ -93,7 +122,9 @@ void TF_Main::buildEsnTotalsPage(QWidget* page) {
         box->setReadOnly(true);
         box->setAlignment(Qt::AlignRight);
         const int column = (i / perColumn) * 2;
-        grid->addWidget(new QLabel(QString::fromUtf8(f.caption), boxes), i % perColumn, column);
+        auto* caption = new QLabel(QString::fromUtf8(f.caption), boxes);
+        caption->setBuddy(box); // hidden with its box when the year has no third age group
+        grid->addWidget(caption, i % perColumn, column);
         grid->addWidget(box, i % perColumn, column + 1);
         ++i;
     }

@@ -3,15 +3,25 @@
 #include "app/TF_PB.h"
 #include "app/browse_query.h"
 #include "app/page_helpers.h"
+#include "app/open_saved_form.h"
 #include "app/page_host.h"
+#include "core/registry.h"
+#include "data/fb/db_error.h"
+#include "reports/template_paths.h"
 #include "core/dialogs.h"
 #include "core/session.h"
 #include "data/TDM.h"
 #include "taxes/contributions_store.h"
 #include "taxes/esn_card/TF_Esn_zdrav.h"
+#include "taxes/esn_recalc/esn_page_rates.h"
 #include "taxes/esn_recalc/esn_recalc.h"
+#include "taxes/esn_recalc/esn_summary_form.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QProgressBar>
 #include <QTabWidget>
 
@@ -89,6 +99,64 @@ void chooseEmployeeForCorrection(PageHost& host) {
     session().CurrEmployee = int(list.field(QStringLiteral("IDN")).toInt());
 }
 
+const QString kEsnPage = QStringLiteral("Суммы ЕСН");
+
+// The page shown: the working year's rates in its captions.
+void showPageRates(PageHost& host, QWidget* page) {
+    TDM* dm = host.dm();
+    if (!dm || !dm->Database.isOpen())
+        return;
+    const int year = session().year();
+    std::optional<esnrecalc::PageRateCaptions> captions;
+    try {
+        captions = esnrecalc::readPageRateCaptions(*dm, year, session().Org.typeNalog);
+    } catch (const fb::DbError& e) {
+        showReadFailure(QStringLiteral("ставки взносов"), e);
+        return;
+    }
+    if (const std::optional<QString> hint = esnrecalc::compensationHint(year))
+        if (auto* komp = page->findChild<QLineEdit*>(QStringLiteral("Komp")))
+            komp->setToolTip(*hint);
+    if (!captions) // a year without rates: the captions keep their texts
+        return;
+    const std::pair<const char*, const QString*> labels[] = {
+        {"LabOldMan", &captions->LabOldMan}, {"Lab_S_1", &captions->Lab_S_1},     {"Lab_N_1", &captions->Lab_N_1},
+        {"Lab_S_2", &captions->Lab_S_2},     {"Lab_N_2", &captions->Lab_N_2},     {"Lab_FCC", &captions->Lab_FCC},
+        {"Lab_FFOMC", &captions->Lab_FFOMC}, {"Lab_TFOMC", &captions->Lab_TFOMC}, {"Lab_FedB", &captions->Lab_FedB},
+        {"Lab_FCC_NP", &captions->Lab_FCC_NP}, {"Lab_OMC", &captions->Lab_OMC}};
+    for (const auto& [name, text] : labels)
+        if (auto* label = page->findChild<QLabel*>(QString::fromLatin1(name)); label && !text->isEmpty())
+            label->setText(*text);
+    // The third age group's labels and boxes only in a year that has one.
+    for (const char* name : {"Lab_S_2", "Lab_N_2", "s11", "nak3"})
+        if (auto* w = page->findChild<QWidget*>(QString::fromLatin1(name)))
+            w->setVisible(captions->thirdGroup);
+    for (QLabel* label : page->findChildren<QLabel*>())
+        if (label->buddy() && (label->buddy()->objectName() == u"s11" || label->buddy()->objectName() == u"nak3"))
+            label->setVisible(captions->thirdGroup);
+}
+
+// "  Суммы с этой страницы": the totals the page shows, into the summary form.
+void printPageTotals(QWidget* page) {
+    const Session& s = session();
+    esnrecalc::SummaryRequest r;
+    if (auto* period = page->findChild<QComboBox*>(QStringLiteral("ComboPer")))
+        r.periodText = period->currentText();
+    r.year = s.year();
+    for (QLineEdit* box : page->findChildren<QLineEdit*>())
+        if (!box->objectName().isEmpty())
+            r.boxes.insert(box->objectName(), Money::fromText(box->text()));
+    r.templatePath = findTemplate(s.FormsDir, esnrecalc::kSummaryTemplate);
+    r.outDir = Registry().readString(reg::Common, QStringLiteral("FormsLocal"), s.FormsDir);
+    const ReportResult result = esnrecalc::writeSummaryForm(r);
+    if (!result.ok()) {
+        Dialogs::current().message(result.error);
+        return;
+    }
+    // Nothing is said: the form opens in the spreadsheet program, as it always did.
+    openSavedForm(result.paths.first());
+}
+
 } // namespace
 
 void attachSocialTax(PageHost& host) {
@@ -99,4 +167,14 @@ void attachSocialTax(PageHost& host) {
     if (QAction* item = host.menuAction(QStringLiteral("Ручная корректировка сумм процентов (упрощенка и т.п.)")))
         QObject::connect(item, &QAction::triggered, host.hostWindow(),
                          [&host] { chooseEmployeeForCorrection(host); });
+    QWidget* page = host.page(kEsnPage);
+    if (!page)
+        return;
+    if (QTabWidget* tabs = tabsOf(page))
+        QObject::connect(tabs, &QTabWidget::currentChanged, page, [&host, page, tabs] {
+            if (tabs->currentWidget() == page)
+                showPageRates(host, page);
+        });
+    if (auto* print = page->findChild<QPushButton*>(QStringLiteral("Btn_SumPage")))
+        QObject::connect(print, &QPushButton::clicked, page, [page] { printPageTotals(page); });
 }
