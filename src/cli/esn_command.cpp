@@ -4,7 +4,12 @@
 #include "core/db_settings.h"
 #include "data/TDM.h"
 #include "data/fb/db_error.h"
+#include "data/period_totals_store.h"
+#include "data/working_period.h"
+#include "reports/pdf_export.h"
+#include "reports/template_paths.h"
 #include "taxes/esn_recalc/esn_recalc.h"
+#include "taxes/esn_recalc/esn_summary_form.h"
 
 #include <QFileInfo>
 
@@ -42,6 +47,53 @@ int recalcEsnCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
         err << "veltron-cli: recalc-esn failed: " << e.message() << "\n";
     } catch (const std::exception& e) {
         err << "veltron-cli: recalc-esn failed: " << e.what() << "\n";
+    }
+    return 2;
+}
+
+int esnSummaryCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
+    const QString mainPath = args.text(QStringLiteral("--main"), configuredMainPath());
+    esnrecalc::SummaryRequest request;
+    request.year = args.number(QStringLiteral("--year"), 2000, 2100, QStringLiteral("esn-summary needs --year Y"));
+    request.periodText = args.text(QStringLiteral("--period"));
+    const std::optional<ReportPeriod> period = reportPeriodFor(request.periodText);
+    if (!period)
+        throw UsageError(QStringLiteral("esn-summary needs --period, one of: ") +
+                         QStringList(reportPeriodEntries().begin(), reportPeriodEntries().end() - 1)
+                             .join(QStringLiteral(", ")));
+    const int employer = args.number(QStringLiteral("--employer"), 1, 99,
+                                     QStringLiteral("esn-summary needs --employer N (the employer's number, from 1)"));
+    const QString forms = args.text(QStringLiteral("--forms"), configuredFormsDir());
+    request.templatePath = findTemplate(forms, esnrecalc::kSummaryTemplate);
+    request.outDir = args.text(QStringLiteral("--out"), forms);
+    const bool pdf = args.has(QStringLiteral("--pdf"));
+    if (!mainPath.contains(u':') && !QFileInfo::exists(mainPath)) {
+        err << "veltron-cli: esn-summary: database " << mainPath << " does not exist\n";
+        return 2;
+    }
+    try {
+        TDM dm;
+        dm.openMain(mainPath, dbCredentials());
+        request.boxes = esnrecalc::summaryBoxes(periodTotals(dm, request.year, employer, *period));
+        const ReportResult result = esnrecalc::writeSummaryForm(request);
+        if (!result.ok()) {
+            err << "veltron-cli: esn-summary: " << result.error << "\n";
+            return 2;
+        }
+        out << "esn-summary: saved " << result.paths.first() << "\n";
+        if (pdf) {
+            const PdfConversion converted = convertToPdf(result.paths);
+            if (!converted.ok()) {
+                err << "veltron-cli: esn-summary: no PDF: " << converted.error << "\n";
+                return 1;
+            }
+            out << "esn-summary: saved " << converted.pdfs.first() << "\n";
+        }
+        return 0;
+    } catch (const fb::DbError& e) {
+        err << "veltron-cli: esn-summary failed: " << e.message() << "\n";
+    } catch (const std::exception& e) {
+        err << "veltron-cli: esn-summary failed: " << e.what() << "\n";
     }
     return 2;
 }

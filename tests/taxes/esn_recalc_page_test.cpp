@@ -8,6 +8,8 @@
 #include "data/TDM.h"
 #include "reports/ods_reader.h"
 #include "reports/template_install.h"
+#include "data/working_period.h"
+#include "support/cli_run.h"
 #include "support/main_window_env.h"
 #include "taxes/esn_recalc/esn_page_rates.h"
 #include "taxes/esn_recalc/esn_summary_form.h"
@@ -176,4 +178,24 @@ TEST_F(EsnPage, TheSummaryFormHoldsWhatThePageShows) {
     }
     for (int untouched : {3, 13, 31, 37})
         EXPECT_TRUE(sheet.text(1, untouched - 1).isEmpty()) << "row " << untouched;
+
+    // The batch form of the same period writes the same cells.
+    const QString batchOut = env.home().file(QStringLiteral("batch"));
+    const CliRun run = runCliWith({QStringLiteral("esn-summary"), QStringLiteral("--year"), QStringLiteral("2012"),
+                                   QStringLiteral("--period"), QStringLiteral("март"), QStringLiteral("--employer"),
+                                   QStringLiteral("1"), QStringLiteral("--forms"), forms, QStringLiteral("--out"),
+                                   batchOut});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const QString batchPath = QDir(batchOut).filePath(QStringLiteral("свод есн - март 2012 г.ods"));
+    EXPECT_EQ(run.out, QStringLiteral("esn-summary: saved ") + batchPath + u'\n');
+    const odsread::Sheet batch = odsread::read(batchPath).sheets.at(0);
+    EXPECT_EQ(batch.text(1, 1), sheet.text(1, 1));
+    for (const esnrecalc::SummaryCell& c : esnrecalc::kSummaryCells) {
+        ASSERT_NE(batch.at(1, c.row - 1), nullptr) << c.box;
+        EXPECT_EQ(batch.at(1, c.row - 1)->value, sheet.at(1, c.row - 1)->value) << c.box;
+    }
+    const CliRun arbitrary = runCliWith({QStringLiteral("esn-summary"), QStringLiteral("--year"), QStringLiteral("2012"),
+                                         QStringLiteral("--period"), kArbitraryPeriodEntry, QStringLiteral("--employer"),
+                                         QStringLiteral("1")});
+    EXPECT_EQ(arbitrary.code, 2) << "a period without months is refused";
 }

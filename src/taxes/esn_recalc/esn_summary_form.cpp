@@ -28,6 +28,48 @@ QString withinFolder(QString name) {
 
 } // namespace
 
+QHash<QString, Money> summaryBoxes(const PeriodTotals& t) {
+    const std::pair<const char*, Money PeriodTotals::*> boxes[] = {
+        {"Zp", &PeriodTotals::Zp},
+        {"Baza", &PeriodTotals::Baza},
+        {"Baza_1900_vsego", &PeriodTotals::Baza_1900_vsego},
+        {"Baza_1900_vich", &PeriodTotals::Baza_1900_vich},
+        {"Baza_1900_obl", &PeriodTotals::Baza_1900_obl},
+        {"Baza_1966_vsego", &PeriodTotals::Baza_1966_vsego},
+        {"Baza_1966_vich", &PeriodTotals::Baza_1966_vich},
+        {"Baza_1966_obl", &PeriodTotals::Baza_1966_obl},
+        {"Boln", &PeriodTotals::Boln},
+        {"Boln2day", &PeriodTotals::Boln2day},
+        {"Pos15", &PeriodTotals::Pos15},
+        {"Pos3", &PeriodTotals::Pos3},
+        {"Rod", &PeriodTotals::Rod},
+        {"Srok", &PeriodTotals::Srok},
+        {"Komp", &PeriodTotals::Komp},
+        {"Vihod", &PeriodTotals::Vihod},
+        {"Death", &PeriodTotals::Death},
+        {"Pens", &PeriodTotals::Pens},
+        {"Mat", &PeriodTotals::Mat},
+        {"Travm", &PeriodTotals::Travm},
+        {"DopVih", &PeriodTotals::DopVih},
+        {"All_vich", &PeriodTotals::All_vich},
+        {"FCC_vsego", &PeriodTotals::FCC_vsego},
+        {"ZP_inv", &PeriodTotals::ZP_inv},
+        {"ZP_stol", &PeriodTotals::ZP_stol},
+        {"s14", &PeriodTotals::s14},
+        {"s12", &PeriodTotals::s12},
+        {"Str", &PeriodTotals::Str},
+        {"nak2", &PeriodTotals::nak2},
+        {"FFOMC", &PeriodTotals::FFOMC},
+        {"TFOMC", &PeriodTotals::TFOMC},
+        {"FCC", &PeriodTotals::FCC},
+        {"FCC_NPiPS", &PeriodTotals::FCC_NPiPS},
+    };
+    QHash<QString, Money> values;
+    for (const auto& [name, member] : boxes)
+        values.insert(QString::fromLatin1(name), t.*member);
+    return values;
+}
+
 QString summaryFileName(const QString& periodText, int year) {
     return QStringLiteral("свод есн - ") + periodText + u' ' + QString::number(year) + QStringLiteral(" г.ods");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/money.h"
+#include "data/period_totals.h"
 #include "reports/report_result.h"
 
 #include <QHash>
@@ -26,6 +27,10 @@ struct SummaryCell {
     const char* box;
 };
 extern const SummaryCell kSummaryCells[34];
+
+// The page's boxes as the period's totals fill them (the batch form has no page to read). The box
+// `Baza2` has no total behind it and stays 0, as it does on the page.
+QHash<QString, Money> summaryBoxes(const PeriodTotals& totals);
 
 // "свод есн - <period> <year> г.ods"
 QString summaryFileName(const QString& periodText, int year);
