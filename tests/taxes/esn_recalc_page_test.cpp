@@ -199,3 +199,41 @@ TEST_F(EsnPage, TheSummaryFormHoldsWhatThePageShows) {
                                          QStringLiteral("1")});
     EXPECT_EQ(arbitrary.code, 2) << "a period without months is refused";
 }
+
+TEST_F(EsnPage, AClosedMonthIsSaidAndKeepsItsRows) {
+    ASSERT_TRUE(env.dm().runUnit([](UnitOfWork& u) {
+        u.exec(QStringLiteral("update esn set fcc=0 where god=2012 and mes=3 and rabotodat=1"));
+        u.exec(QStringLiteral("insert into obj_revoke (tabl, god, mes, rab, is_revoke) values (\"esn\", 2012, 3, 1, 1)"));
+    }));
+    const std::vector<std::vector<double>> before = month();
+    dialogs.confirmAnswers = {true};
+    window->menuAction(QStringLiteral("Пересчет ЕСН"))->trigger();
+    EXPECT_EQ(dialogs.messages,
+              QStringList{QStringLiteral("ЕСН этого месяца закрыт для редактирования. Пересчет не выполнен.")});
+    EXPECT_EQ(month(), before);
+}
+
+TEST(EsnService, ManualCorrectionMakesTheChosenEmployeeCurrent) {
+    MainWindowEnv env{MainWindowEnv::Data::Demo, 1}; // the administrator keeps both lists' pages
+    ASSERT_TRUE(env.connect());
+    TF_Main* window = &env.window();
+    ScriptedDialogs& dialogs = env.dialogs();
+    dialogs.messages.clear();
+    QAction* item = window->menuAction(QStringLiteral("Ручная корректировка сумм процентов (упрощенка и т.п.)"));
+    ASSERT_NE(item, nullptr);
+    window->pages()->setCurrentWidget(window->page(QStringLiteral("З/п персонала")));
+    window->Personal().setCurrentRow(2);
+    window->Kadry().setCurrentRow(0);
+    const int payrollIdn = int(window->Personal().field(QStringLiteral("IDN")).toInt());
+    item->trigger();
+    EXPECT_EQ(session().CurrEmployee, payrollIdn);
+
+    QWidget* personnel = window->page(QStringLiteral("Отдел кадров"));
+    ASSERT_NE(personnel, nullptr);
+    window->pages()->setCurrentWidget(personnel);
+    window->Kadry().setCurrentRow(1);
+    item->trigger();
+    EXPECT_EQ(session().CurrEmployee, int(window->Kadry().field(QStringLiteral("IDN")).toInt()));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+}
