@@ -19,7 +19,9 @@ class TDM;
 // deduction box recomputes the contributions and the month's income tax; "Сохранить" (or "*")
 // replaces the month's ESN row and writes the income-tax registers. A month closed for "esn" can
 // be viewed and recomputed, not saved. A save that fails leaves the window open with everything
-// typed, so that the user can try again or leave.
+// typed, so that the user can try again or leave. The same window serves a health-care
+// organisation (CardKind::HealthCare, TF_Esn_zdrav): its gross and sick pay are entered by their
+// funding sources, and a table in the source file holds what else differs.
 class TF_Esn2 : public QDialog {
     Q_OBJECT
 public:
