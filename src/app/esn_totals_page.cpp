@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -67,6 +69,19 @@ const TotalsField kFields[] = {
     {"Podoh", "Удержано подоходного налога", &PeriodTotals::Podoh},
 };
 
+// The rate captions, with the texts they have until the working year's rates are read, each
+// beside the box it rates.
+const struct {
+    const char* name;
+    const char* text;
+    const char* beside;
+} kRateLabels[] = {
+    {"LabOldMan", "14 %", "s14"},   {"Lab_S_1", "12 %", "s12"},          {"Lab_N_1", "2 %", "nak2"},
+    {"Lab_S_2", "11 %", "s11"},     {"Lab_N_2", "3 %", "nak3"},          {"Lab_FCC", "ФСС (4 %)", "FCC"},
+    {"Lab_FFOMC", "ФФОМС (0,2 %)", "FFOMC"}, {"Lab_TFOMC", "ТФОМС (3,4 %)", "TFOMC"}, {"Lab_FedB", "14 %", "fed14"},
+    {"Lab_FCC_NP", "ФСС НПиПЗ (1,7 %)", "FCC_NPiPS"}, {"Lab_OMC", "всего 3,6%", "SumMedStrah"},
+};
+
 } // namespace
 
 void TF_Main::buildEsnTotalsPage(QWidget* page) {
@@ -75,6 +90,16 @@ void TF_Main::buildEsnTotalsPage(QWidget* page) {
     period->addItems(reportPeriodEntries());
     period->setCurrentIndex(-1);
     page->layout()->addWidget(period);
+
+    // The button that prints the page's totals (connected by the social-tax subsystem).
+    auto* buttons = new QWidget(page);
+    auto* buttonRow = new QHBoxLayout(buttons);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    buttonRow->addStretch();
+    auto* print = new QPushButton(QStringLiteral("  Суммы с этой страницы"), buttons);
+    print->setObjectName(QStringLiteral("Btn_SumPage"));
+    buttonRow->addWidget(print);
+    page->layout()->addWidget(buttons);
 
     // The forty-one totals are taller than the page on a 768-pixel screen: they scroll, and the
     // main window keeps its size.
@@ -92,9 +117,18 @@ void TF_Main::buildEsnTotalsPage(QWidget* page) {
         box->setObjectName(QString::fromLatin1(f.name));
         box->setReadOnly(true);
         box->setAlignment(Qt::AlignRight);
-        const int column = (i / perColumn) * 2;
-        grid->addWidget(new QLabel(QString::fromUtf8(f.caption), boxes), i % perColumn, column);
+        const int column = (i / perColumn) * 3;
+        auto* caption = new QLabel(QString::fromUtf8(f.caption), boxes);
+        caption->setBuddy(box); // hidden with its box when the year has no third age group
+        grid->addWidget(caption, i % perColumn, column);
         grid->addWidget(box, i % perColumn, column + 1);
+        // The working year's rate beside the contribution it rates (set when the page is shown).
+        for (const auto& l : kRateLabels)
+            if (qstrcmp(l.beside, f.name) == 0) {
+                auto* rate = new QLabel(QString::fromUtf8(l.text), boxes);
+                rate->setObjectName(QString::fromLatin1(l.name));
+                grid->addWidget(rate, i % perColumn, column + 2);
+            }
         ++i;
     }
     page->layout()->addWidget(area);

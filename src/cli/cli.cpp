@@ -7,6 +7,7 @@
 #include "cli/cli_args.h"
 #include "cli/demo_command.h"
 #include "cli/esn_forms_command.h"
+#include "cli/esn_command.h"
 #include "cli/kladr_command.h"
 #include "cli/ndfl_command.h"
 #include "cli/sick_command.h"
@@ -111,6 +112,8 @@ const std::vector<Verb>& verbs() {
          {QStringLiteral("--year"), QStringLiteral("--period"), QStringLiteral("--format"), QStringLiteral("--employer"),
           QStringLiteral("--out"), QStringLiteral("--main")},
          false, exportPfrCommand, {QStringLiteral("--whole-year")}},
+        {QStringLiteral("recalc-esn"), QStringLiteral("--year Y --month M --employer N [--main PATH]"), QStringLiteral("recalculate the contributions of every social-tax row of the month and employer from its amounts and the year's rates, in one transaction (\"Пересчет ЕСН\")"), {QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--employer"), QStringLiteral("--main")}, false, recalcEsnCommand},
+        {QStringLiteral("esn-summary"), QStringLiteral("--year Y --period ENTRY --employer N [--pdf] [--forms DIR] [--out DIR] [--main PATH]"), QStringLiteral("save the summary form of the social-tax page for a period of its list (\"свод есн - ENTRY Y г.ods\" in --out, else the forms folder)"), {QStringLiteral("--year"), QStringLiteral("--period"), QStringLiteral("--employer"), QStringLiteral("--forms"), QStringLiteral("--out"), QStringLiteral("--main")}, false, esnSummaryCommand, {QStringLiteral("--pdf")}},
         {QStringLiteral("audit"), QStringLiteral("--year Y [--month M] [--employer N] [--main PATH]"),
          QStringLiteral("check every stored employee-month of a year (or of one month) against its own sources: "
                         "card and social-tax row, contributions, income and deduction registers, timesheet and "

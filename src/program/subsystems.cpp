@@ -20,6 +20,7 @@
 #include "piecework/piecework_pages.h"
 #include "taxes/esn_forms/esn_forms_hooks.h"
 #include "taxes/pension_shares/TF_PFR_vznos.h"
+#include "taxes/esn_recalc/social_tax_pages.h"
 #include "taxes/redefine_age_groups.h"
 #include "warehouse/stock_page.h"
 
@@ -52,5 +53,6 @@ void installSubsystems() {
         attachSickLeave,
         attachDismissalCertificates,
         attachAdministration,
+        attachSocialTax,
     });
 }

@@ -352,7 +352,9 @@ TEST_F(MainWindowTest, EveryMenuItemAnswers) {
                                QStringLiteral("Редактирование Отчетов"),
                                QStringLiteral("Среднесдельная ЗП за год (расчет больн. листов)"),
                                QStringLiteral("Экспорт в Excel (расчет сдельщиков)"),
-                               QStringLiteral("Выдать справку о з/п в ПФР")};
+                               QStringLiteral("Выдать справку о з/п в ПФР"),
+                               // It only makes the chosen employee the current one.
+                               QStringLiteral("Ручная корректировка сумм процентов (упрощенка и т.п.)")};
     // Commands that act on the main window itself, tested on their own.
     const QStringList inPlace = {QStringLiteral("соединиться"), QStringLiteral("определить \"Работодателя\""),
                                  QStringLiteral("Обновить данные"), QStringLiteral("Выход"),
@@ -401,9 +403,10 @@ TEST_F(MainWindowTest, EveryMenuItemAnswers) {
             silent << caption;
     }
     EXPECT_TRUE(silent.isEmpty()) << silent.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_TRUE(dialogs.messages.contains(QStringLiteral("Окно \"Ручная корректировка сумм процентов (упрощенка и т.п.)\" пока не готово.")));
     // Items another part of the program connected are that part's alone.
-    for (const QString& connected : {QStringLiteral("Переопределение группы по возрасту (ПФР)"), QStringLiteral("поиск по ИНН")})
+    for (const QString& connected : {QStringLiteral("Переопределение группы по возрасту (ПФР)"), QStringLiteral("поиск по ИНН"),
+                                     QStringLiteral("Пересчет ЕСН"),
+                                     QStringLiteral("Ручная корректировка сумм процентов (упрощенка и т.п.)")})
         EXPECT_FALSE(dialogs.messages.contains(QStringLiteral("Окно \"") + connected + QStringLiteral("\" пока не готово.")))
             << connected.toStdString();
 }

@@ -207,7 +207,7 @@ TEST_F(PayrollPageTest, OtherUsersAreToldAndTheCardOpensAllTheSame) {
     EXPECT_FALSE(payroll->employeeContext());
 }
 
-TEST_F(PayrollPageTest, AddressChoiceOpensTheClassifierForThatEmployeeAndHealthCareIsNotReadyYet) {
+TEST_F(PayrollPageTest, AddressChoiceOpensTheClassifierForThatEmployeeAndHealthCareItsCard) {
     window->chooseMonth(3);
     QDir().mkpath(QFileInfo(configuredKladrPath()).absolutePath());
     schema::createKladrDatabase(configuredKladrPath(), dbCredentials());
@@ -242,10 +242,10 @@ TEST_F(PayrollPageTest, AddressChoiceOpensTheClassifierForThatEmployeeAndHealthC
     dialogs.messages.clear();
     session().InstallKind = QStringLiteral("Здравоохранение");
     session().UserName = QStringLiteral("Buh");
-    EXPECT_FALSE(enter());
-    EXPECT_EQ(
-        dialogs.messages,
-        (QStringList{kNoRights, QStringLiteral("Окно \"Суммы ЕСН (здравоохранение)\" пока не готово.")}));
+    const auto healthCareTitle = enter();
+    ASSERT_TRUE(healthCareTitle);
+    EXPECT_EQ(*healthCareTitle, QStringLiteral("-")) << "the health-care card";
+    EXPECT_EQ(dialogs.messages, QStringList{kNoRights});
 
     dialogs.messages.clear();
     session().InstallKind = QStringLiteral("Прочая");

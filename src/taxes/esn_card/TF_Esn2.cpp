@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace esn;
@@ -65,6 +66,70 @@ const AmountBox kAmountBoxes[] = {
      &EsnYearToDate::Travm},
 };
 
+// The health-care card's source boxes, FundingSources order: the first ten stand under the gross
+// (after "из них:"), the last four under the sick pay.
+struct SourceBox {
+    const char* name;
+    const char* caption;
+    Money FundingSources::*source;
+    const char* twinName;
+};
+
+const SourceBox kSourceBoxes[] = {
+    {"FOMC", "ФОМС", &FundingSources::FOMC, "FOMCY"},
+    {"Budget", "Бюджет", &FundingSources::Budget, "BudgetY"},
+    {"Plat_usl", "Платные услуги", &FundingSources::Plat_usl, "Plat_uslY"},
+    {"Rod_talon", "Родовые талоны", &FundingSources::Rod_talon, "Rod_talonY"},
+    {"Dispanser", "Диспансер", &FundingSources::Dispanser, "DispanserY"},
+    {"Voenkomat", "Военкомат", &FundingSources::Voenkomat, "VoenkomatY"},
+    {"Uchast", "Участковые", &FundingSources::Uchast, "UchastY"},
+    {"Celev", "Целевые", &FundingSources::Celev, "CelevY"},
+    {"Modern", "Модернизация", &FundingSources::Modern, "ModernY"},
+    {"Soc_zn", "Социально-значимые", &FundingSources::Soc_zn, "Soc_znY"},
+    {"Boln_fomc", "ФОМС", &FundingSources::Boln_fomc, "Boln_fomcY"},
+    {"Boln_budget", "Бюджет", &FundingSources::Boln_budget, "Boln_budgetY"},
+    {"Boln_plat_usl", "Платные услуги", &FundingSources::Boln_plat_usl, "Boln_plat_uslY"},
+    {"Boln_DD", "Донорские дни", &FundingSources::Boln_DD, "Boln_DD_Year"},
+};
+constexpr size_t kPaySources = 10;
+
+// What the two cards' windows differ in besides the sources.
+struct WindowVariant {
+    const char* objectName;
+    const char* title;
+    const char* vsegoCaption;
+    const char* dogovorCaption;
+    const char* taxCaption;      // beside ST_13
+    const char* withheldCaption; // beside Ud_real
+    const char* taxBaseCaption;  // beside Oblag_13
+    bool marksTaxpayerDeduction; // c103 turns red past the year's limit
+    bool sickCalculationPayEditable; // B_S and O_S
+    bool cancelAsks;                 // "Отказаться" asks before closing
+    const char* firstFocus;
+};
+
+const WindowVariant& variantOf(CardKind kind) {
+    static const WindowVariant commercial{
+        "F_Esn2",
+        " Индивид. карточка учета сумм выплат и иных вознаграждений, ЕСН и налогового вычета",
+        nullptr,
+        "по договорам, не обл. ФСС:",
+        "13%",
+        "Реально удержано 13%",
+        "Облагаемая ЗП",
+        true,
+        true,
+        false,
+        "Vsego"};
+    static const WindowVariant healthCare{"F_Esn_zdrav", "-", "начислено ВСЕГО", "по договорам, не облагаемым ФСС:",
+                                          "Исчисл. 13%", "Удержано 13%", "Обл. ЗП", false, false, true, "FOMC"};
+    return kind == CardKind::HealthCare ? healthCare : commercial;
+}
+
+// The deduction codes a health-care card groups as "Стандартные скидки " (103 … 111); leaving
+// them recomputes nothing there.
+constexpr size_t kStandardDeductions = 5;
+
 int daysOf(const QLineEdit* box) {
     return box->text().trimmed().toInt();
 }
@@ -107,12 +172,14 @@ bool flagged(const QString& flags, int month) {
 } // namespace
 
 TF_Esn2::TF_Esn2(TDM& dm, const Employee& employee, const QString& periodText, QWidget* parent)
-    : QDialog(parent), m_dm(dm), m_employee(employee), m_year(session().year()), m_month(session().CurrMonth),
-      m_employer(session().CurrOrg), m_periodText(periodText) {
-    setObjectName(QStringLiteral("F_Esn2"));
-    setWindowTitle(
-        QStringLiteral(" Индивид. карточка учета сумм выплат и иных вознаграждений, ЕСН и налогового "
-                       "вычета"));
+    : TF_Esn2(dm, employee, periodText, CardKind::Commercial, parent) {}
+
+TF_Esn2::TF_Esn2(TDM& dm, const Employee& employee, const QString& periodText, CardKind kind, QWidget* parent)
+    : QDialog(parent), m_dm(dm), m_kind(kind), m_employee(employee), m_year(session().year()),
+      m_month(session().CurrMonth), m_employer(session().CurrOrg), m_periodText(periodText) {
+    const WindowVariant& v = variantOf(m_kind);
+    setObjectName(QString::fromLatin1(v.objectName));
+    setWindowTitle(QString::fromUtf8(v.title));
     build();
     try {
         m_rates = FindContributionRates(m_dm, m_employee.person, m_year, session().Org.typeNalog);
@@ -138,8 +205,21 @@ void TF_Esn2::build() {
     auto* amountsGrid = new QGridLayout;
     amountsGrid->addWidget(new QLabel(QStringLiteral("с начала года"), this), 0, 2);
     int row = 1;
+    const WindowVariant& v = variantOf(m_kind);
+    const auto addSources = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            amountsGrid->addWidget(new QLabel(QString::fromUtf8(kSourceBoxes[i].caption), this), row, 0,
+                                   Qt::AlignRight);
+            amountsGrid->addWidget(sourceBox(this, i), row, 1);
+            amountsGrid->addWidget(m_sourceTwins.back(), row, 2);
+            ++row;
+        }
+    };
     for (const AmountBox& kind : kAmountBoxes) {
-        amountsGrid->addWidget(new QLabel(QString::fromUtf8(kind.caption), this), row, 0);
+        const bool contract = qstrcmp(kind.name, "Dogovor") == 0;
+        const bool gross = qstrcmp(kind.name, "Vsego") == 0;
+        const char* caption = contract ? v.dogovorCaption : gross && v.vsegoCaption ? v.vsegoCaption : kind.caption;
+        amountsGrid->addWidget(new QLabel(QString::fromUtf8(caption), this), row, 0);
         QLineEdit* box = moneyBox(this, QString::fromLatin1(kind.name));
         amountsGrid->addWidget(box, row, 1);
         m_amounts.push_back(box);
@@ -150,6 +230,15 @@ void TF_Esn2::build() {
         }
         m_twins.push_back(twin);
         ++row;
+        if (!healthCare())
+            continue;
+        if (gross) {
+            // The gross is made of its sources (and the contract pay below them).
+            amountsGrid->addWidget(new QLabel(QStringLiteral("из них:"), this), row++, 0);
+            addSources(0, kPaySources);
+        } else if (qstrcmp(kind.name, "Boln") == 0) {
+            addSources(kPaySources, std::size(kSourceBoxes));
+        }
     }
 
     m_dBoln = daysBox(this, QStringLiteral("D_boln"));
@@ -158,6 +247,10 @@ void TF_Esn2::build() {
     m_bS = moneyBox(this, QStringLiteral("B_S"));
     m_oD = daysSpin(this, QStringLiteral("O_D"));
     m_oS = moneyBox(this, QStringLiteral("O_S"));
+    // The health-care card shows the stored figures of the sick-leave and vacation calculations
+    // and writes them back unchanged.
+    m_bS->setReadOnly(!v.sickCalculationPayEditable);
+    m_oS->setReadOnly(!v.sickCalculationPayEditable);
     auto* days = new QGridLayout;
     days->addWidget(new QLabel(QStringLiteral("кол-во дней по нетрудоспобоности"), this), 0, 0);
     days->addWidget(m_dBoln, 0, 1);
@@ -170,15 +263,27 @@ void TF_Esn2::build() {
     days->addWidget(m_oD, 3, 1);
     days->addWidget(m_oS, 3, 2);
 
+    // The health-care card sets the standard deductions 103 … 111 apart from the others.
     auto* deductionsGroup = new QGroupBox(QStringLiteral("Скидки на 13%"), this);
     auto* deductionsGrid = new QGridLayout(deductionsGroup);
+    QGroupBox* standardGroup = nullptr;
+    QGridLayout* standardGrid = nullptr;
+    if (healthCare()) {
+        standardGroup = new QGroupBox(QStringLiteral("Стандартные скидки "), this);
+        standardGrid = new QGridLayout(standardGroup);
+        deductionsGroup->setTitle(QString());
+    }
     for (size_t i = 0; i < kDeductionCodes.size(); ++i) {
         const QString code = QString::number(kDeductionCodes[i]);
-        m_deductions[i] = moneyBox(deductionsGroup, QStringLiteral("c") + code);
-        const int r = int(i % 9);
-        const int c = int(i / 9) * 2;
-        deductionsGrid->addWidget(new QLabel(code, deductionsGroup), r, c);
-        deductionsGrid->addWidget(m_deductions[i], r, c + 1);
+        const bool standard = standardGroup && i < kStandardDeductions;
+        QGroupBox* group = standard ? standardGroup : deductionsGroup;
+        QGridLayout* grid = standard ? standardGrid : deductionsGrid;
+        const size_t at = standardGroup && !standard ? i - kStandardDeductions : i;
+        m_deductions[i] = moneyBox(group, QStringLiteral("c") + code);
+        const int r = int(at % 9);
+        const int c = int(at / 9) * 2;
+        grid->addWidget(new QLabel(code, group), r, c);
+        grid->addWidget(m_deductions[i], r, c + 1);
     }
     m_udReal = moneyBox(this, QStringLiteral("Ud_real"));
 
@@ -192,14 +297,14 @@ void TF_Esn2::build() {
     auto* results = new QGridLayout;
     const std::pair<const char*, QLineEdit*> shown[] = {
         {"пенсия: страх.", m_stNak}, {"накоп.", m_stStr},          {"ФСС", m_stFcc}, {"ФФОМС", m_stFfomc},
-        {"ТФОМС", m_stTfomc},        {"Облагаемая ЗП", m_oblag13}, {"13%", m_st13}};
+        {"ТФОМС", m_stTfomc},        {v.taxBaseCaption, m_oblag13}, {v.taxCaption, m_st13}};
     int at = 0;
     for (const auto& [caption, box] : shown) {
         results->addWidget(new QLabel(QString::fromUtf8(caption), this), at, 0);
         results->addWidget(box, at, 1);
         ++at;
     }
-    results->addWidget(new QLabel(QStringLiteral("Реально удержано 13%"), this), at, 0);
+    results->addWidget(new QLabel(QString::fromUtf8(v.withheldCaption), this), at, 0);
     results->addWidget(m_udReal, at, 1);
 
     m_ok = new QPushButton(QStringLiteral("Сохранить"), this);
@@ -209,7 +314,10 @@ void TF_Esn2::build() {
     m_cancel = new QPushButton(QStringLiteral("Отказаться"), this);
     m_cancel->setObjectName(QStringLiteral("Btn_Cancel"));
     m_cancel->setAutoDefault(false);
-    connect(m_cancel, &QPushButton::clicked, this, [this] { QDialog::reject(); });
+    if (v.cancelAsks)
+        connect(m_cancel, &QPushButton::clicked, this, &TF_Esn2::reject);
+    else
+        connect(m_cancel, &QPushButton::clicked, this, [this] { QDialog::reject(); });
 
     auto* header = new QHBoxLayout;
     header->addWidget(m_fio);
@@ -220,6 +328,8 @@ void TF_Esn2::build() {
 
     auto* right = new QVBoxLayout;
     right->addLayout(days);
+    if (standardGroup)
+        right->addWidget(standardGroup);
     right->addWidget(deductionsGroup);
     right->addLayout(results);
     right->addStretch();
@@ -261,7 +371,7 @@ void TF_Esn2::activate() {
     m_inval->setVisible(flagged(m_employee.person.isInvalid, m_month));
     m_upr->setVisible(flagged(m_employee.person.uprNalog, m_month));
     try {
-        m_opening = openCard(m_dm, m_employee.idn, m_year, m_month, m_employer);
+        m_opening = openCard(m_dm, m_employee.idn, m_year, m_month, m_employer, m_kind);
         showOpening();
         m_ok->setEnabled(!m_opening.closed);
         recompute();
@@ -271,7 +381,8 @@ void TF_Esn2::activate() {
         m_ok->setEnabled(false);
     }
     m_dm.Temp.close();
-    m_amounts.front()->setFocus();
+    if (auto* first = findChild<QLineEdit*>(QString::fromLatin1(variantOf(m_kind).firstFocus)))
+        first->setFocus();
 }
 
 void TF_Esn2::showOpening() {
@@ -280,6 +391,10 @@ void TF_Esn2::showOpening() {
         m_amounts[i]->setText((stored ? (*stored).*kAmountBoxes[i].stored : Money()).toString(2));
         if (m_twins[i] && kAmountBoxes[i].twin)
             m_twins[i]->setText((m_opening.earlier.*kAmountBoxes[i].twin).toString(2));
+    }
+    for (size_t i = 0; i < m_sources.size(); ++i) {
+        m_sources[i]->setText((m_opening.sources.*kSourceBoxes[i].source).toString(2));
+        m_sourceTwins[i]->setText((m_opening.earlierSources.*kSourceBoxes[i].source).toString(2));
     }
     for (size_t i = 0; i < m_deductions.size(); ++i)
         m_deductions[i]->setText(m_opening.deductions[i].toString(2));
@@ -301,6 +416,38 @@ CardAmounts TF_Esn2::amounts() const {
     return a;
 }
 
+FundingSources TF_Esn2::sources() const {
+    FundingSources f;
+    for (size_t i = 0; i < m_sources.size(); ++i)
+        f.*kSourceBoxes[i].source = boxAmount(m_sources[i]);
+    return f;
+}
+
+QLineEdit* TF_Esn2::sourceBox(QWidget* owner, size_t index) {
+    QLineEdit* box = moneyBox(owner, QString::fromLatin1(kSourceBoxes[index].name));
+    m_sources.push_back(box);
+    m_sourceTwins.push_back(shownMoneyBox(owner, QString::fromLatin1(kSourceBoxes[index].twinName)));
+    return box;
+}
+
+void TF_Esn2::totalFromSources() {
+    const FundingSources f = sources();
+    const auto set = [this](const char* name, Money value) {
+        if (auto* box = findChild<QLineEdit*>(QString::fromLatin1(name)))
+            box->setText(value.toString(2));
+    };
+    set("Vsego", grossFromSources(f, boxAmount(findChild<QLineEdit*>(QStringLiteral("Dogovor")))));
+    set("Boln", sickPayFromSources(f));
+}
+
+void TF_Esn2::checkSickLeaveDays() {
+    if (30 - daysOf(m_dBoln) >= m_bD->value())
+        return;
+    Dialogs::current().message(
+        QStringLiteral("Количество дней не может быть больше чем \"30-кол-во дней по нетрудоспособности\""));
+    QTimer::singleShot(0, m_bD, [this] { m_bD->setFocus(); });
+}
+
 void TF_Esn2::recompute() {
     m_figures = computeCard(amounts(), m_opening.earlier, m_opening.earlierTax, m_rates, m_year, m_month,
                             session().Org.idnEsn);
@@ -314,6 +461,8 @@ void TF_Esn2::recompute() {
     m_st13->setText(m_figures.computedTax);
     // The taxpayer's own deduction ends once the year's income passes the limit: the box turns
     // red to say so; its amount is left to the user.
+    if (!variantOf(m_kind).marksTaxpayerDeduction)
+        return;
     QLineEdit* c103 = m_deductions.front();
     QPalette palette = c103->palette();
     palette.setColor(QPalette::Base, m_figures.taxpayerDeductionMarked
@@ -342,6 +491,8 @@ void TF_Esn2::save() {
     row.vacationPay = boxAmount(m_oS);
     row.udReal = boxAmount(m_udReal);
     row.computedTax = m_figures.computedTax;
+    if (healthCare())
+        row.sources = sources();
     switch (saveCard(m_dm, row)) {
     case MonthWrite::Written:
         accept();
@@ -363,12 +514,16 @@ void TF_Esn2::reject() {
 }
 
 bool TF_Esn2::isComputedBox(QObject* watched) const {
-    for (QLineEdit* box : m_amounts)
+    // Leaving the contract pay or a standard deduction of the health-care card recomputes nothing.
+    for (size_t i = 0; i < m_amounts.size(); ++i)
+        if (watched == m_amounts[i])
+            return !(healthCare() && qstrcmp(kAmountBoxes[i].name, "Dogovor") == 0);
+    for (QLineEdit* box : m_sources)
         if (watched == box)
             return true;
-    for (QLineEdit* box : m_deductions)
-        if (watched == box)
-            return true;
+    for (size_t i = 0; i < m_deductions.size(); ++i)
+        if (watched == m_deductions[i])
+            return !(healthCare() && i < kStandardDeductions);
     return false;
 }
 
@@ -382,7 +537,11 @@ bool TF_Esn2::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && isComputedBox(watched)) {
         auto* box = static_cast<QLineEdit*>(watched);
         box->setText(boxAmount(box).toString(2));
+        if (healthCare())
+            totalFromSources();
         recompute();
     }
+    if (event->type() == QEvent::FocusOut && healthCare() && watched == m_bD)
+        checkSickLeaveDays();
     return QDialog::eventFilter(watched, event);
 }

@@ -19,7 +19,9 @@ class TDM;
 // deduction box recomputes the contributions and the month's income tax; "Сохранить" (or "*")
 // replaces the month's ESN row and writes the income-tax registers. A month closed for "esn" can
 // be viewed and recomputed, not saved. A save that fails leaves the window open with everything
-// typed, so that the user can try again or leave.
+// typed, so that the user can try again or leave. The same window serves a health-care
+// organisation (CardKind::HealthCare, TF_Esn_zdrav): its gross and sick pay are entered by their
+// funding sources, and a table in the source file holds what else differs.
 class TF_Esn2 : public QDialog {
     Q_OBJECT
 public:
@@ -33,6 +35,9 @@ public:
     // The working year, month and employer are the session's. `periodText` is the working
     // period as the main window's status bar shows it.
     TF_Esn2(TDM& dm, const Employee& employee, const QString& periodText, QWidget* parent = nullptr);
+    // The card of either installation (TF_Esn_zdrav is the health-care one).
+    TF_Esn2(TDM& dm, const Employee& employee, const QString& periodText, esn::CardKind kind,
+            QWidget* parent = nullptr);
 
     // Leaving an amount or deduction box.
     void recompute();
@@ -47,6 +52,7 @@ protected:
 
 private:
     TDM& m_dm;
+    const esn::CardKind m_kind;
     const Employee m_employee;
     const int m_year;
     const int m_month;
@@ -62,6 +68,8 @@ private:
     QLabel* m_upr;
     std::vector<QLineEdit*> m_amounts; // in the order of the amount table
     std::vector<QLineEdit*> m_twins;   // beside them; null where the kind has none
+    std::vector<QLineEdit*> m_sources;     // the health-care card's sources, FundingSources order
+    std::vector<QLineEdit*> m_sourceTwins; // beside them
     std::array<QLineEdit*, 17> m_deductions{};
     QLineEdit* m_dBoln;
     QLineEdit* m_dNozp;
@@ -84,5 +92,11 @@ private:
     void activate();
     void showOpening();
     esn::CardAmounts amounts() const;
+    esn::FundingSources sources() const;
+    bool healthCare() const { return m_kind == esn::CardKind::HealthCare; }
+    // The health-care card's gross and sick pay, made again from their sources.
+    void totalFromSources();
+    void checkSickLeaveDays();
     bool isComputedBox(QObject* watched) const;
+    QLineEdit* sourceBox(QWidget* owner, size_t index);
 };

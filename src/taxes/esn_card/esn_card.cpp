@@ -13,8 +13,26 @@ CardFigures computeCard(const CardAmounts& a, const EsnYearToDate& earlier, cons
     f.taxpayerDeductionMarked = monthpay::deduction103Marked(f.earlierTaxBase, a);
     f.computedTax = computedTaxText(f.monthTaxBase, earlier.Vsego,
                                     yearToDateTax(earlierTax, kIncomeTaxRate, f.monthTaxBase));
-    f.contributions = ComputeContributions(rates, month, f.contributionBase, a.Dogovor, esnType);
+    f.contributions = cardContributions(a, rates, year, month, esnType);
     return f;
+}
+
+Contributions cardContributions(const CardAmounts& a, const ContributionRates& rates, int year, int month,
+                                int esnType) {
+    return ComputeContributions(rates, month, monthpay::contributionBase(a, year), a.Dogovor, esnType);
+}
+
+double storedAmount(Money m) {
+    return m.rounded(Money::Step::Kopeck, Money::Halves::AwayFromZero).toDouble();
+}
+
+Money grossFromSources(const FundingSources& s, Money dogovor) {
+    return s.FOMC + s.Budget + s.Plat_usl + s.Rod_talon + s.Dispanser + s.Voenkomat + s.Uchast + s.Celev + dogovor +
+           s.Modern + s.Soc_zn;
+}
+
+Money sickPayFromSources(const FundingSources& s) {
+    return s.Boln_budget + s.Boln_fomc + s.Boln_plat_usl + s.Boln_DD;
 }
 
 QString pensionInsuranceText(const Contributions& c) {

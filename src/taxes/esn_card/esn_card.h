@@ -30,10 +30,36 @@ struct CardFigures {
     Contributions contributions;
 };
 
+// The month's contributions of the card: the contribution base of the amounts, the contract pay
+// and the employee's rates. The card computes with it, and so does the recalculation of a whole
+// month, so that a recalculated row holds what the card would save for the same amounts.
+Contributions cardContributions(const CardAmounts& a, const ContributionRates& rates, int year, int month,
+                                int esnType);
+
+// An amount as the card stores it: two decimals, halves away from zero.
+double storedAmount(Money m);
+
 // The whole computation of the card. `earlierTax` are the tax bases and withheld tax of the
 // earlier months as the cumulative income tax reads them; `esnType` the employer's "тип ЕСН".
 CardFigures computeCard(const CardAmounts& a, const EsnYearToDate& earlier, const EarlierMonths& earlierTax,
                         const ContributionRates& rates, int year, int month, int esnType);
+
+// The two installations the card serves. A health-care organisation's card is the same card (the
+// same computation, the same row) with the month's pay and sick pay broken down by the source that
+// finances them; what else differs is the window's table (TF_Esn2).
+enum class CardKind { Commercial, HealthCare };
+
+// The sources of a health-care organisation's pay (under "начислено ВСЕГО") and sick pay (under
+// "больничные листы"), ESN columns FOMC … SOC_ZN.
+struct FundingSources {
+    Money FOMC, Budget, Plat_usl, Rod_talon, Dispanser, Voenkomat, Uchast, Celev, Modern, Soc_zn; // pay
+    Money Boln_fomc, Boln_budget, Boln_plat_usl, Boln_DD; // sick pay; Boln_DD the donor days
+};
+
+// The month's gross of a health-care card: every source of pay and the contract pay.
+Money grossFromSources(const FundingSources& s, Money dogovor);
+// Its sick pay: the four sources of sick pay.
+Money sickPayFromSources(const FundingSources& s);
 
 // The texts of the card's result boxes, two decimals each.
 QString pensionInsuranceText(const Contributions& c); // S14 + S12 + S11

@@ -11,7 +11,7 @@ namespace {
 
 // Amounts are stored with two decimals, the withheld tax in whole roubles (as ND_DOXN keeps it).
 double kopecks(Money m) {
-    return m.rounded(Money::Step::Kopeck, Money::Halves::AwayFromZero).toDouble();
+    return storedAmount(m);
 }
 double roubles(Money m) {
     return m.rounded(Money::Step::Rouble, Money::Halves::ToEven).toDouble();
@@ -23,9 +23,38 @@ const QString kInsert = QStringLiteral(
     "dopvih, god, mes, rabotodat, c103, c108, c109, c110, c111, c114, c115, c116, c117, c118, c119, c120, "
     "c121, c122, c123, c124, c125, podoh, fcc_np, ");
 
+// The source columns of a health-care card, in the order of FundingSources.
+const QString kSourceColumns = QStringLiteral(
+    "fomc, budget, plat_usl, rod_talon, dispan, voenkomat, uchast, celev, modern, soc_zn, boln_fomc, boln_budget, "
+    "boln_plat_usl, boln_dd");
+
+Money FundingSources::* const kSources[] = {
+    &FundingSources::FOMC,      &FundingSources::Budget,      &FundingSources::Plat_usl,
+    &FundingSources::Rod_talon, &FundingSources::Dispanser,   &FundingSources::Voenkomat,
+    &FundingSources::Uchast,    &FundingSources::Celev,       &FundingSources::Modern,
+    &FundingSources::Soc_zn,    &FundingSources::Boln_fomc,   &FundingSources::Boln_budget,
+    &FundingSources::Boln_plat_usl, &FundingSources::Boln_DD};
+
+// The month's sources and the sums of the earlier months, in one query over the year so far.
+void readSources(TDM& dm, CardOpening& o, int idn, int year, int month, int employer) {
+    // Up to 2005 the months lie in per-month tables, which have no source columns.
+    if (year <= 2005)
+        return;
+    const fb::Table t = dm.Temp.fetchAll(QStringLiteral("select mes, ") + kSourceColumns +
+                                             QStringLiteral(" from esn where idn=? and god=? and mes<=? and rabotodat=?"),
+                                         {idn, year, month, employer});
+    for (const fb::Row& row : t.rows) {
+        FundingSources& into = row[0].toInt() == month ? o.sources : o.earlierSources;
+        for (size_t i = 0; i < std::size(kSources); ++i)
+            into.*kSources[i] += Money::fromDouble(row[int(i) + 1].toDouble()); // NULL counts as 0
+    }
+    // The donor days have no year-to-date box.
+    o.earlierSources.Boln_DD = Money();
+}
+
 } // namespace
 
-CardOpening openCard(TDM& dm, int idn, int year, int month, int employer) {
+CardOpening openCard(TDM& dm, int idn, int year, int month, int employer, CardKind kind) {
     CardOpening o;
     // Read afresh at every opening: nothing carries over from an earlier card.
     const EsnMonthContext esnRows = readEsnMonthContext(dm, idn, year, month, employer);
@@ -41,6 +70,8 @@ CardOpening openCard(TDM& dm, int idn, int year, int month, int employer) {
         if (!withheld.rows.empty())
             o.udReal = Money::fromDouble(withheld.rows[0][0].toDouble());
     }
+    if (kind == CardKind::HealthCare)
+        readSources(dm, o, idn, year, month, employer);
     dm.Temp.close();
     o.closed = IsMonthClosed(dm, QStringLiteral("esn"), year, month, employer);
     return o;
@@ -91,7 +122,13 @@ MonthWrite saveCard(TDM& dm, const CardRow& r) {
     // exports read the base the row was computed from.
     values.push_back(kopecks(c.FCC_NP));
     values.push_back(kopecks(monthpay::contributionBase(a, r.year)));
-    const QString insert = kInsert + checkedName(monthpay::contributionBaseColumn(r.year)) +
+    QString columns = checkedName(monthpay::contributionBaseColumn(r.year));
+    if (r.sources) {
+        columns += QStringLiteral(", ") + kSourceColumns;
+        for (Money FundingSources::*source : kSources)
+            values.push_back(kopecks((*r.sources).*source));
+    }
+    const QString insert = kInsert + columns +
                            QStringLiteral(") values (") + QStringLiteral("?, ").repeated(int(values.size()) - 1) +
                            QStringLiteral("?)");
 

@@ -22,9 +22,13 @@ struct CardOpening {
     EsnYearToDate earlier;    // the sums of the earlier months of the year
     EarlierMonths earlierTax; // the earlier months as the cumulative income tax counts them
     bool closed = false;      // the month is closed for "esn": it can be viewed, not saved
+    // The health-care card's sources: the month's stored ones and the sums of the earlier months
+    // (rows from 2006 on; zeros for the commercial card and for earlier years).
+    FundingSources sources;
+    FundingSources earlierSources;
 };
 // Throws fb::DbError.
-CardOpening openCard(TDM& dm, int idn, int year, int month, int employer);
+CardOpening openCard(TDM& dm, int idn, int year, int month, int employer, CardKind kind = CardKind::Commercial);
 
 // What the card saves for the month.
 struct CardRow {
@@ -36,6 +40,7 @@ struct CardRow {
     Money sickPay, vacationPay;         // S_B, S_O
     Money udReal;                       // stored in whole roubles
     QString computedTax;                // the card's "13%" text: "0 р." or whole roubles
+    std::optional<FundingSources> sources; // the health-care card's, stored with the row
 };
 
 // Saves the month in one unit of work: the month's ESN row replaced (delete and insert, with
