@@ -2,6 +2,7 @@
 
 #include "cli/audit_command.h"
 #include "cli/backup_command.h"
+#include "cli/bank_command.h"
 #include "cli/birthdays_command.h"
 #include "cli/cli_args.h"
 #include "cli/demo_command.h"
@@ -84,6 +85,9 @@ const std::vector<Verb>& verbs() {
          {QStringLiteral("--year"), QStringLiteral("--period"), QStringLiteral("--format"), QStringLiteral("--employer"),
           QStringLiteral("--out"), QStringLiteral("--main")},
          false, exportPfrCommand, {QStringLiteral("--whole-year")}},
+        {QStringLiteral("export-bank"), QStringLiteral("--employer N --document D --order NUM --date DD.MM.YYYY [--out DIR] [--main PATH]"), QStringLiteral("write the bank's salary register of payment document D (b73<bank number><file number>.dbf in the export folder), marking its payments with the order and advancing the file counter, all or nothing"), {QStringLiteral("--employer"), QStringLiteral("--document"), QStringLiteral("--order"), QStringLiteral("--date"), QStringLiteral("--out"), QStringLiteral("--main")}, false, exportBankCommand},
+        {QStringLiteral("export-accounts"), QStringLiteral("--employer N --year Y [--out DIR] [--main PATH]"), QStringLiteral("write the account-list file for the bank (<branch>001_<employer>.xml): the year's employees with an account number"), {QStringLiteral("--employer"), QStringLiteral("--year"), QStringLiteral("--out"), QStringLiteral("--main")}, false, exportAccountsCommand},
+        {QStringLiteral("export-accounting"), QStringLiteral("--employer N --year Y --month M [--out DIR] [--main PATH]"), QStringLiteral("print the month's payroll totals and write the accounting system's exchange file ExportTo1C_Y_MM.xml with its header filled from the template"), {QStringLiteral("--employer"), QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--out"), QStringLiteral("--main")}, false, exportAccountingCommand},
         {QStringLiteral("audit"), QStringLiteral("--year Y [--month M] [--employer N] [--main PATH]"),
          QStringLiteral("check every stored employee-month of a year (or of one month) against its own sources: "
                         "card and social-tax row, contributions, income and deduction registers, timesheet and "

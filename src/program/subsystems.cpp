@@ -5,6 +5,7 @@
 #include "audit/audit_button.h"
 #include "filing/ndfl/ndfl_tab.h"
 #include "filing/pfr/pfr_tab.h"
+#include "payroll/bank/bank_page.h"
 #include "payroll/card/piecework_card_rules.h"
 #include "payroll/card/salary_card_opener.h"
 #include "payroll/payroll_page/payroll_page.h"
@@ -38,5 +39,6 @@ void installSubsystems() {
         attachBackupCommands,
         attachAuditButton,
         attachNdflReports,
+        attachBankPages,
     });
 }
