@@ -34,7 +34,6 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -70,15 +69,17 @@ void attachBankPages(PageHost& host) {
     if (QWidget* page = host.page(kBankPage))
         new BankPage(host, page);
 
-    // The bonus table's speed button on "Сдельщики".
+    // The bonus table's speed button on "Сдельщики" (a flat push button: the page's tool buttons
+    // are the timesheet's).
     if (QWidget* piecework = host.page(QStringLiteral("Сдельщики"))) {
-        auto* button = new QToolButton(piecework);
+        auto* button = new QPushButton(piecework);
+        button->setFlat(true);
         button->setObjectName(QStringLiteral("Btn_TablePrem"));
         button->setText(QStringLiteral("Премии"));
         button->setToolTip(QStringLiteral("Вызов таблицы Премирования"));
         if (QLayout* layout = piecework->layout())
             layout->addWidget(button);
-        QObject::connect(button, &QToolButton::clicked, window, [&host] {
+        QObject::connect(button, &QPushButton::clicked, window, [&host] {
             if (TDM* dm = openDatabase(host)) {
                 TF_TablePrem table(*dm, host.hostWindow());
                 table.exec();
