@@ -5,9 +5,12 @@
 #include "data/TDM.h"
 #include "data/fb/db_error.h"
 #include "payroll/bank/account_list.h"
+#include "payroll/bank/bank_forms.h"
 #include "payroll/bank/accounting_exchange.h"
 #include "payroll/bank/bank_register_export.h"
 #include "payroll/bank/bank_settings.h"
+#include "reports/pdf_export.h"
+#include "reports/template_paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -66,6 +69,45 @@ int exportBankCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
         out << result.file.paths.first() << "\n";
         out << "export-bank: file " << result.fileNumber << ", " << result.count << " payments, total "
             << result.total.toString(2) << "\n";
+        return 0;
+    });
+}
+
+int bankRegisterCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
+    const QString verb = QStringLiteral("bank-register");
+    bank::RegisterFormRequest request;
+    request.employer = employerOf(args, verb);
+    request.description = args.text(QStringLiteral("--document"));
+    const std::optional<bank::DocumentParts> parts = bank::parseDescription(request.description);
+    if (!parts)
+        throw UsageError(QStringLiteral("bank-register needs --document \"YYYY Месяц: основание / DD.MM.YYYY\""));
+    request.year = parts->year;
+    request.month = bank::monthNames().at(parts->month - 1);
+    request.basis = parts->basis;
+    request.documentDate = parts->date;
+    request.orderNumber = QString::number(
+        args.number(QStringLiteral("--order"), 1, 999999999, QStringLiteral("bank-register needs --order NUM (from 1)")));
+    request.orderDate = QDate::fromString(args.text(QStringLiteral("--date")), QStringLiteral("dd.MM.yyyy"));
+    if (!request.orderDate.isValid())
+        throw UsageError(QStringLiteral("bank-register needs --date DD.MM.YYYY (the payment order's date)"));
+    request.formsDir = args.text(QStringLiteral("--forms"), configuredFormsDir());
+    const bool pdf = args.has(QStringLiteral("--pdf"));
+    return withDatabase(args, verb, err, [&](TDM& dm) {
+        const ReportResult result = bank::writeRegisterForm(dm, request);
+        if (!result.ok()) {
+            err << "veltron-cli: bank-register: " << result.error << "\n";
+            return 1;
+        }
+        out << result.paths.first() << "\n";
+        if (pdf) {
+            const PdfConversion converted = convertToPdf(result.paths);
+            if (!converted.ok()) {
+                err << "veltron-cli: bank-register: no PDF: " << converted.error << "\n";
+                return 1;
+            }
+            for (const QString& p : converted.pdfs)
+                out << p << "\n";
+        }
         return 0;
     });
 }

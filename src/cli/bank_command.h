@@ -11,6 +11,11 @@ class CliArgs;
 // usage or database error.
 int exportBankCommand(const CliArgs& args, QTextStream& out, QTextStream& err);
 
+// `veltron-cli bank-register --employer N --document D --order NUM --date DD.MM.YYYY [--forms DIR]
+// [--pdf] [--main PATH]`: the register form of payment document D ("Реестр - … .ods" in the forms
+// folder's "Прочие"), as the tab's "Печать в файл" saves it; --pdf also converts it to PDF.
+int bankRegisterCommand(const CliArgs& args, QTextStream& out, QTextStream& err);
+
 // `veltron-cli export-accounts --employer N --year Y [--out DIR] [--main PATH]`: the account-list
 // file for the bank, as the tab's "Экспорт л/с" writes it.
 int exportAccountsCommand(const CliArgs& args, QTextStream& out, QTextStream& err);

@@ -187,6 +187,19 @@ TEST_F(BankPageTest, AnAmountEnteredShowsOnTheTabAndInTheTotalsAndTheExport) {
     EXPECT_EQ(sheet.at(3, 6)->value, QStringLiteral("15000.5"));
     EXPECT_EQ(sheet.text(2, 7), QStringLiteral("            ИТОГО:"));
     EXPECT_EQ(sheet.at(3, 7)->value, QStringLiteral("15000.5"));
+
+    // The batch form saves the same register.
+    const CliRun run = runCliWith({QStringLiteral("bank-register"), QStringLiteral("--employer"), QStringLiteral("1"),
+                                   QStringLiteral("--document"), bankfix::description(), QStringLiteral("--order"),
+                                   QStringLiteral("17"), QStringLiteral("--date"), QStringLiteral("06.04.2012"),
+                                   QStringLiteral("--forms"), formsDir, QStringLiteral("--main"),
+                                   env.dm().Database.path()});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.trimmed(), opened[0]);
+    const odsread::Sheet batch = odsread::read(opened[0]).sheets.at(0);
+    for (int row = 0; row <= 8; ++row)
+        for (int column = 0; column <= 3; ++column)
+            EXPECT_EQ(batch.text(column, row), sheet.text(column, row)) << column << "," << row;
 }
 
 TEST_F(BankPageTest, LeavingTheTabStoresTheDetailsAndAnEmptyBankNumberAsNull) {

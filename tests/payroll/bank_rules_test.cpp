@@ -17,6 +17,15 @@ TEST(BankRules, TheDescriptionKeepsItsDateFormatWhateverTheLocale) {
                   QStringLiteral("2012 Март: Аванс / 20.03.2012"));
     }
     QLocale::setDefault(previous);
+    // The batch forms read a description back into its parts.
+    const auto parts = bank::parseDescription(QStringLiteral("2012 Март: Доп. платеж / 20.03.2012"));
+    ASSERT_TRUE(parts);
+    EXPECT_EQ(parts->year, 2012);
+    EXPECT_EQ(parts->month, 3);
+    EXPECT_EQ(parts->basis, QStringLiteral("Доп. платеж"));
+    EXPECT_EQ(parts->date, QDate(2012, 3, 20));
+    EXPECT_FALSE(bank::parseDescription(QStringLiteral("2012 Мартобря: Аванс / 20.03.2012")));
+    EXPECT_FALSE(bank::parseDescription(QStringLiteral("2012 Март: Аванс / 3/20/12")));
     // Another date, basis or month is another document.
     EXPECT_NE(bank::documentDescription(2012, 3, QStringLiteral("Аванс"), QDate(2012, 3, 20)),
               bank::documentDescription(2012, 3, QStringLiteral("Аванс"), QDate(2012, 3, 21)));

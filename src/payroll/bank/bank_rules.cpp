@@ -26,6 +26,18 @@ QString documentDescription(int year, int month, const QString& basis, const QDa
            date.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
+std::optional<DocumentParts> parseDescription(const QString& description) {
+    static const QRegularExpression form(QStringLiteral("^(\\d{4}) (\\S+): (.+) / (\\d{2}\\.\\d{2}\\.\\d{4})$"));
+    const QRegularExpressionMatch m = form.match(description.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    DocumentParts parts{m.captured(1).toInt(), int(monthNames().indexOf(m.captured(2))) + 1, m.captured(3),
+                        QDate::fromString(m.captured(4), QStringLiteral("dd.MM.yyyy"))};
+    if (parts.month < 1 || !parts.date.isValid())
+        return std::nullopt;
+    return parts;
+}
+
 QString capitalized(const QString& name) {
     const QString t = name.trimmed();
     return t.isEmpty() ? t : t.left(1).toUpper() + t.mid(1).toLower();

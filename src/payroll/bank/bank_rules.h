@@ -24,6 +24,16 @@ const QStringList& paymentBases();
 // desktop's locale, so that the same document is found again on every workstation.
 QString documentDescription(int year, int month, const QString& basis, const QDate& date);
 
+// The parts of a description ("2012 Март: Заработная плата / 05.04.2012"); nothing for a text
+// of another form.
+struct DocumentParts {
+    int year = 0;
+    int month = 0; // 1 … 12
+    QString basis;
+    QDate date;
+};
+std::optional<DocumentParts> parseDescription(const QString& description);
+
 // "ИВАНОВ" and "иванов" become "Иванов"; blanks around are trimmed.
 QString capitalized(const QString& name);
 
