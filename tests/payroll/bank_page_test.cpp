@@ -292,3 +292,21 @@ TEST_F(BankPageTest, TheAccountingWindowShowsTheBatchFormsTotals) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(BankPageRoles, TheCustomerFirmFindsTheBonusTableButtonDisabled) {
+    for (int role : {1, 5}) {
+        SCOPED_TRACE(role);
+        MainWindowEnv env(MainWindowEnv::Data::Created, role);
+        ASSERT_TRUE(env.connect()) << env.dialogs().messages.join(u'|').toStdString();
+        QWidget* piecework = env.window().page(QStringLiteral("Сдельщики"));
+        ASSERT_NE(piecework, nullptr);
+        auto* button = piecework->findChild<QPushButton*>(QStringLiteral("Btn_TablePrem"));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->toolTip(), QStringLiteral("Вызов таблицы Премирования"));
+        EXPECT_EQ(button->isEnabled(), role == 1);
+    }
+}
+
+} // namespace

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -82,7 +83,7 @@ TF_Exp1C::TF_Exp1C(TDM& dm, int employer, QWidget* parent) : QDialog(parent), m_
 
     connect(m_month, &QComboBox::currentIndexChanged, this, [this] { showTotals(); });
     connect(ok, &QPushButton::clicked, this, [this] { prepareExport(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { QDialog::reject(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     EnterMovesFocus::install(this);
     resize(520, kClosedHeight);
 }
@@ -132,7 +133,11 @@ void TF_Exp1C::prepareExport() {
         logLine(path);
 }
 
-void TF_Exp1C::reject() {
+void TF_Exp1C::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
     if (Dialogs::current().confirm(QStringLiteral("Желаете выйти без сохранения?"), QStringLiteral("Внимание!")))
-        QDialog::reject();
+        reject();
 }

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QPlainTextEdit;
 class TDM;
@@ -17,7 +18,10 @@ public:
 
     void showTotals();    // the month chosen
     void prepareExport(); // "   Подготовить экспорт"
-    void reject() override;
+
+protected:
+    // Esc asks before closing; closing by the button or the window's frame does not.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     TDM& m_dm;
