@@ -231,6 +231,32 @@ TEST_F(BankPageTest, TheDocumentListAndRevokingConcernTheChosenDocument) {
     EXPECT_EQ(env.dm().Temp.scalar(QStringLiteral("select count(*) from sberbank where otvod=\"N\"")).toInt(), 3);
     ASSERT_EQ(env.dialogs().messages.size(), 1);
     EXPECT_TRUE(env.dialogs().messages[0].contains(QStringLiteral("на общую сумму: 25345.67 руб.")));
+
+    // "Скинуть нумерацию файлов в 0": asked, then the employer's counter is 0.
+    env.dialogs().confirmAnswers = {false};
+    click("Btn_Reset");
+    EXPECT_EQ(env.dm().Temp.scalar(QStringLiteral("select sb_nomer_file from rabotodat where idn=1")).toInt(), 6);
+    env.dialogs().confirmAnswers = {true};
+    click("Btn_Reset");
+    EXPECT_EQ(env.dm().Temp.scalar(QStringLiteral("select sb_nomer_file from rabotodat where idn=1")).toInt(), 0);
+}
+
+TEST_F(BankPageTest, TheAccountListOfTheTabIsTheBatchFormsFile) {
+    env.dialogs().messages.clear();
+    click("Btn_ExpLic");
+    const QString file = QDir(bank::accountListFolder()).filePath(QStringLiteral("8640001_1.xml"));
+    ASSERT_EQ(env.dialogs().messages,
+              QStringList{QStringLiteral("Информация по лицевым счетам успешно выгружена:\r\n") +
+                          QDir::toNativeSeparators(file)});
+    const QString batchDir = env.home().file(QStringLiteral("batch"));
+    const CliRun run = runCliWith({QStringLiteral("export-accounts"), QStringLiteral("--employer"), QStringLiteral("1"),
+                                   QStringLiteral("--year"), QStringLiteral("2012"), QStringLiteral("--out"), batchDir,
+                                   QStringLiteral("--main"), env.dm().Database.path()});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("2 accounts")));
+    const QByteArray fromTab = dbfread::bytesOf(file);
+    EXPECT_GT(fromTab.size(), 500);
+    EXPECT_EQ(dbfread::bytesOf(QDir(batchDir).filePath(QStringLiteral("8640001_1.xml"))), fromTab);
 }
 
 TEST_F(BankPageTest, TheBonusTableRefusesARepeatedNumberAndStoresEachPostedRow) {
