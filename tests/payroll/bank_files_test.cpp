@@ -8,6 +8,11 @@
 
 #include "core/registry.h"
 #include "payroll/bank/account_list.h"
+#include "payroll/bank/bank_forms.h"
+#include "payroll/bank/bank_store.h"
+#include "reports/ods_reader.h"
+#include "reports/template_install.h"
+#include "reports/template_paths.h"
 #include "payroll/bank/accounting_exchange.h"
 #include "payroll/bank/bank_rules.h"
 
@@ -192,6 +197,34 @@ TEST_F(AccountingExchange, TheTotalsAreTheEmployersCardsAndTheBatchFormPrintsThe
     EXPECT_TRUE(run.out.contains(QStringLiteral("Получено в кассе: 22.00")));
     EXPECT_EQ(xpath(out + QStringLiteral("/шапка.xml"), QStringLiteral("string(//Организация)")),
               QStringLiteral("4401098625/440101001"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BankFiles, TheHistoryListsEveryTransferOfTheEmployeeWithThisEmployerAndTheirSum) {
+    const QString formsDir = db.home().file(QStringLiteral("forms/"));
+    QDir().mkpath(formsDir + kTemplatesFolder);
+    ASSERT_TRUE(QFile::copy(QDir(shippedTemplatesDir()).filePath(kTemplatesFolder + u'/' + bank::kHistoryTemplate),
+                            QDir(formsDir + kTemplatesFolder).filePath(bank::kHistoryTemplate)));
+    // Алексеев: employer 1's document, an advance of employer 1 (revoked: still listed), and
+    // employer 2's payment, which is not this employer's history.
+    bankfix::addPayment(dm, 2, 1, 1500.25, QStringLiteral("2012 Март: Аванс / 20.03.2012"), QDate(2012, 3, 20));
+    ASSERT_TRUE(bank::revokeDocument(dm, 1, QStringLiteral("2012 Март: Аванс / 20.03.2012")));
+    const ReportResult result = bank::writeHistoryForm(dm, {1, 2, 2012, formsDir});
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    EXPECT_EQ(result.paths.first(), formsDir + QStringLiteral("Прочие/История выплат_Алексеев Иван Петрович.ods"));
+    const odsread::Sheet sheet = odsread::read(result.paths.first()).sheets.at(0);
+    EXPECT_EQ(sheet.text(0, 1), QStringLiteral("2012 г."));
+    EXPECT_EQ(sheet.text(0, 2), QStringLiteral("Алексеев Иван Петрович"));
+    EXPECT_EQ(sheet.text(0, 3), QStringLiteral("40817810000000000002"));
+    EXPECT_EQ(sheet.at(0, 5)->dateValue.left(10), QStringLiteral("2012-03-20"));
+    EXPECT_EQ(sheet.at(1, 5)->value, QStringLiteral("1500.25"));
+    EXPECT_EQ(sheet.text(2, 5), QStringLiteral("2012 Март: Аванс / 20.03.2012"));
+    EXPECT_EQ(sheet.at(1, 6)->value, QStringLiteral("8000"));
+    EXPECT_EQ(sheet.text(0, 7), QStringLiteral("ИТОГО:"));
+    EXPECT_EQ(sheet.at(1, 7)->value, QStringLiteral("9500.25"));
 }
 
 } // namespace
