@@ -3,6 +3,7 @@
 #include "cli/audit_command.h"
 #include "cli/backup_command.h"
 #include "cli/admin_command.h"
+#include "cli/bank_command.h"
 #include "cli/birthdays_command.h"
 #include "cli/cli_args.h"
 #include "cli/demo_command.h"
@@ -114,6 +115,10 @@ const std::vector<Verb>& verbs() {
          false, exportPfrCommand, {QStringLiteral("--whole-year")}},
         {QStringLiteral("recalc-esn"), QStringLiteral("--year Y --month M --employer N [--main PATH]"), QStringLiteral("recalculate the contributions of every social-tax row of the month and employer from its amounts and the year's rates, in one transaction (\"Пересчет ЕСН\")"), {QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--employer"), QStringLiteral("--main")}, false, recalcEsnCommand},
         {QStringLiteral("esn-summary"), QStringLiteral("--year Y --period ENTRY --employer N [--pdf] [--forms DIR] [--out DIR] [--main PATH]"), QStringLiteral("save the summary form of the social-tax page for a period of its list (\"свод есн - ENTRY Y г.ods\" in --out, else the forms folder)"), {QStringLiteral("--year"), QStringLiteral("--period"), QStringLiteral("--employer"), QStringLiteral("--forms"), QStringLiteral("--out"), QStringLiteral("--main")}, false, esnSummaryCommand, {QStringLiteral("--pdf")}},
+        {QStringLiteral("export-bank"), QStringLiteral("--employer N --document D --order NUM --date DD.MM.YYYY [--out DIR] [--main PATH]"), QStringLiteral("write the bank's salary register of payment document D (b73<bank number><file number>.dbf in the export folder), marking its payments with the order and advancing the file counter, all or nothing"), {QStringLiteral("--employer"), QStringLiteral("--document"), QStringLiteral("--order"), QStringLiteral("--date"), QStringLiteral("--out"), QStringLiteral("--main")}, false, exportBankCommand},
+        {QStringLiteral("bank-register"), QStringLiteral("--employer N --document D --order NUM --date DD.MM.YYYY [--forms DIR] [--pdf] [--main PATH]"), QStringLiteral("save the register form of payment document D (\"Реестр - ....ods\" in the forms folder's \"Прочие\"), optionally also as PDF"), {QStringLiteral("--employer"), QStringLiteral("--document"), QStringLiteral("--order"), QStringLiteral("--date"), QStringLiteral("--forms"), QStringLiteral("--main")}, false, bankRegisterCommand, {QStringLiteral("--pdf")}},
+        {QStringLiteral("export-accounts"), QStringLiteral("--employer N --year Y [--out DIR] [--main PATH]"), QStringLiteral("write the account-list file for the bank (<branch>001_<employer>.xml): the year's employees with an account number"), {QStringLiteral("--employer"), QStringLiteral("--year"), QStringLiteral("--out"), QStringLiteral("--main")}, false, exportAccountsCommand},
+        {QStringLiteral("export-accounting"), QStringLiteral("--employer N --year Y --month M [--out DIR] [--main PATH]"), QStringLiteral("print the month's payroll totals and write the accounting system's exchange file ExportTo1C_Y_MM.xml with its header filled from the template"), {QStringLiteral("--employer"), QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--out"), QStringLiteral("--main")}, false, exportAccountingCommand},
         {QStringLiteral("audit"), QStringLiteral("--year Y [--month M] [--employer N] [--main PATH]"),
          QStringLiteral("check every stored employee-month of a year (or of one month) against its own sources: "
                         "card and social-tax row, contributions, income and deduction registers, timesheet and "

@@ -8,6 +8,7 @@
 #include "filing/dismissal/dismissal_hooks.h"
 #include "filing/ndfl/ndfl_tab.h"
 #include "filing/pfr/pfr_tab.h"
+#include "payroll/bank/bank_page.h"
 #include "payroll/card/piecework_card_rules.h"
 #include "payroll/card/salary_card_opener.h"
 #include "payroll/payroll_page/payroll_page.h"
@@ -54,5 +55,6 @@ void installSubsystems() {
         attachDismissalCertificates,
         attachAdministration,
         attachSocialTax,
+        attachBankPages,
     });
 }

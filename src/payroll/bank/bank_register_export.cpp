@@ -1,0 +1,134 @@
+#include "payroll/bank/bank_register_export.h"
+
+#include "core/logs.h"
+#include "data/TDM.h"
+#include "data/fb/db_error.h"
+#include "exports/dbf/writer.h"
+#include "exports/export_error.h"
+#include "payroll/bank/bank_settings.h"
+#include "payroll/bank/bank_store.h"
+
+#include <QDir>
+
+namespace bank {
+
+namespace {
+
+const QList<dbf::Field>& registerFields() {
+    static const QList<dbf::Field> fields = [] {
+        QList<dbf::Field> f;
+        for (const char* name : {"A", "B", "C", "D", "E", "F", "G"})
+            f.append(dbf::Field::text(QString::fromLatin1(name), kRegisterFieldWidth));
+        return f;
+    }();
+    return fields;
+}
+
+dbf::Record recordOf(const RegisterRecord& r) {
+    dbf::Record record;
+    for (int i = 0; i < r.size() && i < registerFields().size(); ++i)
+        if (!r.at(i).isEmpty())
+            record.append({registerFields().at(i).name, r.at(i)});
+    return record;
+}
+
+// The header texts come from the tab's free fields: the tab's value, else the employer's stored one.
+PaymentOrder completed(PaymentOrder order, const Requisites& stored) {
+    const auto fill = [](QString& field, const QString& value) {
+        if (field.trimmed().isEmpty())
+            field = value;
+    };
+    fill(order.bankOffice, stored.bankOffice);
+    fill(order.ogrn, stored.ogrn);
+    fill(order.employerName, stored.employerName);
+    fill(order.account, stored.account);
+    fill(order.contractNumber, stored.contract);
+    if (!order.contractDate.isValid())
+        order.contractDate = stored.contractDate;
+    return order;
+}
+
+} // namespace
+
+RegisterExportResult writeBankRegister(TDM& dm, const RegisterExportRequest& request) {
+    RegisterExportResult result;
+    if (const QString problem = paymentOrderProblem(request.order); !problem.isEmpty()) {
+        result.file = ReportResult::failed(problem);
+        return result;
+    }
+    const Requisites stored = readRequisites(dm, request.employer);
+    const QList<PaymentLine> lines = registerLines(dm, request.employer, request.description);
+    result.withoutAccount = paymentsWithoutAccount(dm, request.employer, request.description);
+    if (lines.isEmpty()) {
+        result.file = ReportResult::failed(kNothingToExport);
+        return result;
+    }
+    const PaymentOrder order = completed(request.order, stored);
+    result.fileNumber = stored.fileCounter + 1;
+    if (!QDir().mkpath(request.outDir)) {
+        result.file = ReportResult::failed(QStringLiteral("Не удалось создать папку ") + request.outDir);
+        return result;
+    }
+    const QString target =
+        QDir(request.outDir).filePath(registerFileName(stored.bankNumber.value_or(0), result.fileNumber) + QStringLiteral(".dbf"));
+    try {
+        dbf::Writer table = dbf::Writer::create(target, registerFields(), dbf::CodePage::Cp866);
+        // Header texts are the office's free text: a long one is cut and said; a payment's
+        // account, name or amount is never cut.
+        table.setLongTexts(dbf::LongTexts::CutWithWarning);
+        for (const RegisterRecord& r : registerHeader(order, lines.first().account))
+            table.append(recordOf(r));
+        table.setLongTexts(dbf::LongTexts::Refuse);
+        int number = 0;
+        for (const PaymentLine& line : lines) {
+            table.append(recordOf(registerLine(++number, line)));
+            result.total += line.amount;
+        }
+        table.append(recordOf(registerTotal(result.total)));
+        result.count = number;
+        result.warnings = table.warnings();
+        const int orderNumber = request.order.number.trimmed().toInt();
+        bool placed = false;
+        try {
+            dm.runUnitOrThrow([&](UnitOfWork& u) {
+                markExported(u, request.employer, request.description, lines, orderNumber, request.order.date,
+                             result.fileNumber);
+                // Last in the unit: a file that cannot be put in place rolls the marks back.
+                table.commit();
+                placed = true;
+            });
+        } catch (...) {
+            // The commit itself failed after the move: the file must not stand for an export
+            // the database does not know of.
+            if (placed)
+                exports::discardFile(target);
+            throw;
+        }
+    } catch (const ExportError& e) {
+        result.file = ReportResult::failed(e.message());
+        return result;
+    } catch (const fb::DbError& e) {
+        result.file = ReportResult::failed(kRollbackMessage + QStringLiteral("\r\n") + e.message());
+        return result;
+    } catch (const std::exception& e) {
+        result.file = ReportResult::failed(kRollbackMessage + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
+        return result;
+    }
+    result.file = ReportResult::wrote(target);
+    rememberRegisterNumber(result.fileNumber + 1);
+    return result;
+}
+
+QString registerMessage(const QString& path, const RegisterExportResult& result) {
+    QString text = QStringLiteral("Сформирован файл ") + path + QStringLiteral("\r\nна общую сумму: ") +
+                   result.total.toString(2) +
+                   QStringLiteral(" руб.\r\n\r\nНеобходимо подписать его и отправить в отделение Сбербанка.");
+    if (!result.withoutAccount.isEmpty())
+        text += QStringLiteral("\r\n\r\nНе выгружены (нет номера лицевого счета): ") +
+                result.withoutAccount.join(QStringLiteral(", "));
+    if (!result.warnings.isEmpty())
+        text += QStringLiteral("\r\n\r\n") + result.warnings.join(QStringLiteral("\r\n"));
+    return text;
+}
+
+} // namespace bank
