@@ -326,3 +326,58 @@ TEST_F(Esn2Window, AsteriskAsksAndEscapeLeaves) {
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(dialogs().questions.isEmpty());
 }
+
+// Two clerks open the same month; the first saves the gross, the second then saves sick pay. The
+// second save does not wipe the first's gross without a word: it asks; Cancel reads the month
+// again with what was typed in the boxes' hints, OK saves over it.
+TEST_F(Esn2Window, ASaveOverAnotherSaveOfTheMonthIsAskedAbout) {
+    const struct {
+        const char* name;
+        bool storedBefore;
+        bool saveOver;
+        double vsego, boln; // stored at the end
+    } cases[] = {
+        {"new month, reloaded then saved", false, false, 10000, 300},
+        {"stored month, reloaded then saved", true, false, 10000, 300},
+        {"stored month, saved over", true, true, 5000, 300},
+    };
+    const TF_Esn2::Employee employee{idn, QStringLiteral("Ковалев Игорь Петрович"),
+                                     EmployeeForRates{QStringLiteral("М"), QDate(1960, 5, 1),
+                                                      QStringLiteral("000000000000"), QStringLiteral("000000000000")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(dm().runUnit([&](UnitOfWork& u) { u.exec(QStringLiteral("delete from esn where idn=?"), {idn}); }));
+        if (c.storedBefore)
+            storeMonth(3, 5000, 0, 0, 0);
+        dialogs().questions.clear();
+        dialogs().messages.clear();
+        open();
+        auto second = std::make_unique<TF_Esn2>(dm(), employee, kPeriod);
+        second->show();
+
+        type("Vsego", QStringLiteral("10000"));
+        box<QPushButton>("Btn_Ok")->click();
+        ASSERT_FALSE(window->isVisible());
+
+        dialogs().confirmAnswers = {c.saveOver};
+        window = std::move(second);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        type("Boln", QStringLiteral("300"));
+        box<QPushButton>("Btn_Ok")->click();
+        EXPECT_EQ(dialogs().questions, QStringList{esn::kEsnChangedElsewhere});
+        if (!c.saveOver) {
+            ASSERT_TRUE(window->isVisible());
+            EXPECT_EQ(text("Vsego"), QStringLiteral("10000.00"));
+            EXPECT_EQ(box("Boln")->toolTip(), QStringLiteral("Вы ввели: 300.00"));
+            EXPECT_EQ(amount(QStringLiteral("select boln from esn where idn=? and mes=3"), {idn}), 0);
+            type("Boln", QStringLiteral("300"));
+            box<QPushButton>("Btn_Ok")->click();
+            EXPECT_EQ(dialogs().questions.size(), 1) << "the month read again saves without a question";
+        }
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(amount(QStringLiteral("select vsego from esn where idn=? and mes=3"), {idn}), c.vsego);
+        EXPECT_EQ(amount(QStringLiteral("select boln from esn where idn=? and mes=3"), {idn}), c.boln);
+        EXPECT_EQ(number(QStringLiteral("select count(*) from esn where idn=? and mes=3"), {idn}), 1);
+    }
+}

@@ -10,6 +10,7 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QKeyEvent>
@@ -493,7 +494,13 @@ void TF_Esn2::save() {
     row.computedTax = m_figures.computedTax;
     if (healthCare())
         row.sources = sources();
-    switch (saveCard(m_dm, row)) {
+    bool changedElsewhere = false;
+    const MonthWrite written = saveOpenedCard(m_dm, row, m_opening.storedRow, changedElsewhere);
+    if (changedElsewhere) {
+        resolveChangeElsewhere();
+        return;
+    }
+    switch (written) {
     case MonthWrite::Written:
         accept();
         return;
@@ -505,6 +512,41 @@ void TF_Esn2::save() {
     case MonthWrite::Failed:
         // Told already; the window stays with everything typed.
         return;
+    }
+}
+
+void TF_Esn2::resolveChangeElsewhere() {
+    if (Dialogs::current().confirm(kEsnChangedElsewhere)) {
+        // Saving over it is a choice made knowing of the other save: the row as stored now is the
+        // one this save replaces (a third save meanwhile is asked about again).
+        m_opening.storedRow = readStoredRow(m_dm, esnRowKey(m_employee.idn, m_year, m_month, m_employer));
+        save();
+        return;
+    }
+    reloadKeepingTyped();
+}
+
+void TF_Esn2::reloadKeepingTyped() {
+    QList<QLineEdit*> boxes;
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        if (!box->isReadOnly())
+            boxes << box;
+    QHash<QLineEdit*, QString> typed;
+    for (QLineEdit* box : boxes)
+        typed.insert(box, box->text());
+    try {
+        m_opening = openCard(m_dm, m_employee.idn, m_year, m_month, m_employer, m_kind);
+        showOpening();
+        m_ok->setEnabled(!m_opening.closed);
+        recompute();
+    } catch (const std::exception& error) {
+        Dialogs::current().message(QString::fromUtf8(error.what()));
+        m_ok->setEnabled(false);
+    }
+    m_dm.Temp.close();
+    for (QLineEdit* box : boxes) {
+        const QString entered = typed.value(box);
+        box->setToolTip(box->text() != entered ? QStringLiteral("Вы ввели: ") + entered : QString());
     }
 }
 

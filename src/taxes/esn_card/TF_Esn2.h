@@ -97,6 +97,10 @@ private:
     // The health-care card's gross and sick pay, made again from their sources.
     void totalFromSources();
     void checkSickLeaveDays();
+    // The month's row was written elsewhere since the card opened: save over it, or read it again
+    // with what was typed shown in the boxes' hints.
+    void resolveChangeElsewhere();
+    void reloadKeepingTyped();
     bool isComputedBox(QObject* watched) const;
     QLineEdit* sourceBox(QWidget* owner, size_t index);
 };

@@ -57,6 +57,9 @@ void readSources(TDM& dm, CardOpening& o, int idn, int year, int month, int empl
 CardOpening openCard(TDM& dm, int idn, int year, int month, int employer, CardKind kind) {
     CardOpening o;
     // Read afresh at every opening: nothing carries over from an earlier card.
+    // Read before the amounts: a save between the two reads then shows as a change at saving
+    // rather than passing unnoticed.
+    o.storedRow = readStoredRow(dm, esnRowKey(idn, year, month, employer));
     const EsnMonthContext esnRows = readEsnMonthContext(dm, idn, year, month, employer);
     o.stored = esnRows.month;
     o.deductions = o.stored ? o.stored->deductions : esnRows.previousDeductions;
@@ -77,7 +80,14 @@ CardOpening openCard(TDM& dm, int idn, int year, int month, int employer, CardKi
     return o;
 }
 
-MonthWrite saveCard(TDM& dm, const CardRow& r) {
+RowKey esnRowKey(int idn, int year, int month, int employer) {
+    return {QStringLiteral("esn"), QStringLiteral("idn=? and god=? and mes=? and rabotodat=?"),
+            {idn, year, month, employer}};
+}
+
+namespace {
+
+MonthWrite save(TDM& dm, const CardRow& r, const StoredRow* opened, bool& changedElsewhere) {
     const CardAmounts& a = r.amounts;
     const Contributions& c = r.contributions;
     fb::Params values{r.idn,
@@ -135,6 +145,12 @@ MonthWrite saveCard(TDM& dm, const CardRow& r) {
     // The row and the month's income-tax registers are one save: they commit together or not at
     // all. A month saved again without sick pay leaves no sick-pay income behind.
     return writeUnlessClosed(dm, {QStringLiteral("esn"), r.year, r.month, r.employer}, [&](UnitOfWork& u) {
+        // Read in the unit that writes: another save either committed before (and is seen here)
+        // or waits on this unit's row lock and fails.
+        if (opened && readStoredRow(u, esnRowKey(r.idn, r.year, r.month, r.employer)) != *opened) {
+            changedElsewhere = true;
+            return;
+        }
         u.execKept(QStringLiteral("delete from esn where idn=? and god=? and mes=? and rabotodat=?"),
                    {r.idn, r.year, r.month, r.employer});
         u.execKept(insert, values);
@@ -147,6 +163,18 @@ MonthWrite saveCard(TDM& dm, const CardRow& r) {
             removeIncomeRow(u, r.idn, kIncomeSickPay, r.year, r.month, r.employer);
         writeDeductionCounts(u, r.idn, a.deductions, r.year, r.month, r.employer);
     });
+}
+
+} // namespace
+
+MonthWrite saveCard(TDM& dm, const CardRow& row) {
+    bool changed = false;
+    return save(dm, row, nullptr, changed);
+}
+
+MonthWrite saveOpenedCard(TDM& dm, const CardRow& row, const StoredRow& opened, bool& changedElsewhere) {
+    changedElsewhere = false;
+    return save(dm, row, &opened, changedElsewhere);
 }
 
 } // namespace esn

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/helpers/month_checks.h"
+#include "data/helpers/stored_row.h"
 #include "taxes/income_tax.h"
 #include "taxes/esn_card/esn_card.h"
 #include "taxes/esn_month_store.h"
@@ -26,6 +27,7 @@ struct CardOpening {
     // (rows from 2006 on; zeros for the commercial card and for earlier years).
     FundingSources sources;
     FundingSources earlierSources;
+    StoredRow storedRow; // the month's ESN row as read first: a save checks it is still the stored one
 };
 // Throws fb::DbError.
 CardOpening openCard(TDM& dm, int idn, int year, int month, int employer, CardKind kind = CardKind::Commercial);
@@ -50,8 +52,23 @@ struct CardRow {
 // shown. On any failure nothing is changed, the rollback message is shown and the failure logged.
 MonthWrite saveCard(TDM& dm, const CardRow& row);
 
+// The month's ESN row by its key.
+RowKey esnRowKey(int idn, int year, int month, int employer);
+
+// The window's save: as saveCard, but only while the month's ESN row is still `opened` (read again
+// inside the unit that writes). When another workstation (or a posting of the salary card, the
+// recalculation, the sick-leave basis) wrote the row since, nothing is written, nothing is shown
+// and `changedElsewhere` is set. A window that means to save over it passes the row as it is now.
+MonthWrite saveOpenedCard(TDM& dm, const CardRow& row, const StoredRow& opened, bool& changedElsewhere);
+
 // What the card says when its month was closed while it was open.
 inline const QString kEsnMonthClosed =
     QStringLiteral("ЕСН этого месяца закрыт для редактирования. Карточка не сохранена.");
+
+// What the card asks when its month's row was written elsewhere after it opened.
+inline const QString kEsnChangedElsewhere = QStringLiteral(
+    "Суммы ЕСН этого месяца изменили после того, как Вы открыли карточку (на другом рабочем месте "
+    "или проводкой зарплаты).\r\nOK - сохранить Ваши значения поверх; Отмена - перечитать карточку "
+    "(введённые Вами значения будут показаны в подсказках полей).");
 
 } // namespace esn
