@@ -12,6 +12,7 @@
 #include "cli/piecework_command.h"
 #include "cli/setup_command.h"
 #include "cli/staj_command.h"
+#include "cli/statement_command.h"
 #include "cli/upgrade_command.h"
 
 #include <functional>
@@ -105,6 +106,7 @@ const std::vector<Verb>& verbs() {
          {QStringLiteral("--year"), QStringLiteral("--employer"), QStringLiteral("--idn"), QStringLiteral("--month"),
           QStringLiteral("--forms"), QStringLiteral("--main")},
          false, ndfl2Command, {QStringLiteral("--pdf")}},
+        {QStringLiteral("statement"), QStringLiteral("--kind full|paysheets|timesheet|grouping|health --year Y --month M --employer N [--brigade B] [--pdf] [--forms DIR] [--out DIR] [--main PATH]"), QStringLiteral("save a payroll form of a month: the statement of a brigade (of all brigades without --brigade), the pay sheets or the printed timesheet of a brigade, the social-tax sums by accounting group, or the health-care statement of a brigade number; optionally also as PDF"), {QStringLiteral("--kind"), QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--employer"), QStringLiteral("--brigade"), QStringLiteral("--forms"), QStringLiteral("--out"), QStringLiteral("--main")}, false, statementCommand, {QStringLiteral("--pdf")}},
         {QStringLiteral("kladr-import"), QStringLiteral("--dir DIR [--kladr PATH]"),
          QStringLiteral("load the address classifier's files KLADR.DBF and STREET.DBF of DIR into the classifier "
                         "database and rebuild its district, town and settlement tables, all or nothing"),

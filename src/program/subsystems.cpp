@@ -8,6 +8,7 @@
 #include "payroll/card/piecework_card_rules.h"
 #include "payroll/card/salary_card_opener.h"
 #include "payroll/payroll_page/payroll_page.h"
+#include "payroll/statements/statement_hooks.h"
 #include "payroll/timesheet/timesheet_hooks.h"
 #include "personnel/kladr/kladr_hooks.h"
 #include "personnel/passport/passport_hooks.h"
@@ -38,5 +39,6 @@ void installSubsystems() {
         attachBackupCommands,
         attachAuditButton,
         attachNdflReports,
+        attachStatements,
     });
 }

@@ -1,0 +1,201 @@
+#include "payroll/statements/statement_hooks.h"
+
+#include "app/open_saved_form.h"
+#include "app/page_helpers.h"
+#include "app/page_host.h"
+#include "core/dialogs.h"
+#include "core/registry.h"
+#include "core/session.h"
+#include "data/TDM.h"
+#include "payroll/statements/statement_forms.h"
+#include "piecework/TF_Brig.h"
+
+#include <QBoxLayout>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace {
+
+using statements::StatementKind;
+
+TDM* openDatabase(PageHost& host) {
+    TDM* dm = host.dm();
+    return dm && dm->Database.isOpen() ? dm : nullptr;
+}
+
+// The request of the working period; the forms are saved under FormsLocal, the message names the
+// same file under Forms.
+statements::StatementRequest request(PageHost& host, StatementKind kind) {
+    const Session& s = session();
+    statements::StatementRequest r;
+    r.kind = kind;
+    r.year = s.year();
+    r.month = s.CurrMonth;
+    r.employer = s.CurrOrg;
+    r.formsDir = s.FormsDir;
+    r.outDir = Registry().readString(reg::Common, QStringLiteral("FormsLocal"), s.FormsDir);
+    r.periodText = host.panel(0);
+    return r;
+}
+
+void show(const statements::StatementRequest& r, const ReportResult& result) {
+    if (!result.ok()) {
+        // A missing template has its own words; anything else while filling is "Ошибка!".
+        const bool office = result.error.startsWith(QStringLiteral("Ошибка подключения"));
+        Dialogs::current().message(office ? result.error : QStringLiteral("Ошибка!"));
+        return;
+    }
+    const QString said = statements::successMessage(r.kind);
+    if (!said.isEmpty()) {
+        const QString local = Registry().readString(reg::Common, QStringLiteral("FormsLocal"), session().FormsDir);
+        const QString shown = Registry().readString(reg::Common, QStringLiteral("Forms"), local);
+        QString path = result.paths.first();
+        if (path.startsWith(local))
+            path = shown + path.mid(local.size());
+        Dialogs::current().message(said + path);
+    }
+    openSavedForm(result.paths.first());
+}
+
+void run(PageHost& host, StatementKind kind, std::optional<int> brigade) {
+    TDM* dm = openDatabase(host);
+    if (!dm)
+        return;
+    statements::StatementRequest r = request(host, kind);
+    r.brigade = brigade;
+    show(r, statements::writeStatement(*dm, r));
+}
+
+bool monthChosen() {
+    if (session().CurrMonth >= 1)
+        return true;
+    Dialogs::current().message(kChooseMonthFirst);
+    return false;
+}
+
+std::optional<int> chooseBrigade(PageHost& host) {
+    TDM* dm = openDatabase(host);
+    return dm ? TF_Brig::choose(*dm, session().CurrOrg, host.hostWindow()) : std::nullopt;
+}
+
+// "Ведомость": the full form for a commercial installation, the health-care form otherwise.
+void statementWindow(PageHost& host) {
+    if (!openDatabase(host) || !monthChosen())
+        return;
+    if (session().InstallKind == u"Коммерческая") {
+        if (const std::optional<int> b = chooseBrigade(host))
+            run(host, StatementKind::Full, *b);
+        return;
+    }
+    const std::optional<QString> typed =
+        Dialogs::current().input(QStringLiteral("Введите номер бригады"), QStringLiteral("№: "), QStringLiteral("1"));
+    if (!typed)
+        return;
+    bool ok = false;
+    const int number = typed->trimmed().toInt(&ok);
+    if (!ok || number < 0) {
+        Dialogs::current().message(QStringLiteral("Введите номер бригады числом."));
+        return;
+    }
+    run(host, StatementKind::Health, number);
+}
+
+QPushButton* addButton(QWidget* owner, QBoxLayout* column, const char* name, const QString& caption,
+                       const QString& hint = {}) {
+    auto* b = new QPushButton(caption, owner);
+    b->setObjectName(QString::fromLatin1(name));
+    if (!hint.isEmpty())
+        b->setToolTip(hint);
+    column->addWidget(b);
+    return b;
+}
+
+void attachPieceworkButtons(PageHost& host) {
+    QWidget* page = host.page(QStringLiteral("Сдельщики"));
+    if (!page || !page->layout())
+        return;
+    auto* side = new QWidget(page);
+    side->setObjectName(QStringLiteral("Panel_Vedom"));
+    auto* column = new QVBoxLayout(side);
+    const bool commercial = [] { return session().InstallKind.isEmpty() || session().InstallKind == u"Коммерческая"; }();
+    QObject::connect(addButton(side, column, "Btn_Vedom2", QStringLiteral("Ведомость")), &QPushButton::clicked, side,
+                     [&host] { statementWindow(host); });
+    QObject::connect(addButton(side, column, "Btn_VedomTek", QStringLiteral("Создать Расчетную ведомость за тек. месяц")),
+                     &QPushButton::clicked, side, [&host] {
+                         if (!openDatabase(host) || !monthChosen())
+                             return;
+                         if (const std::optional<int> b = chooseBrigade(host))
+                             run(host, StatementKind::Full, *b);
+                     });
+    QPushButton* all = addButton(side, column, "Btn_VedomAll", QStringLiteral("Общая ведомость"));
+    QObject::connect(all, &QPushButton::clicked, side, [&host] {
+        if (openDatabase(host) && monthChosen())
+            run(host, StatementKind::Full, std::nullopt);
+    });
+    QPushButton* sheets = addButton(side, column, "Btn_Listki", QStringLiteral("Расчетн. листки"));
+    QObject::connect(sheets, &QPushButton::clicked, side, [&host] {
+        if (!openDatabase(host) || !monthChosen())
+            return;
+        if (const std::optional<int> b = chooseBrigade(host))
+            run(host, StatementKind::PaySheets, *b);
+    });
+    all->setVisible(commercial);
+    sheets->setVisible(commercial);
+    column->addStretch();
+    page->layout()->addWidget(side);
+}
+
+void attachTimesheetPrint(PageHost& host) {
+    QWidget* page = host.page(QStringLiteral("Отдел кадров"));
+    if (!page || !page->layout())
+        return;
+    auto* side = new QWidget(page);
+    auto* line = new QHBoxLayout(side);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* number = new QSpinBox(side);
+    number->setObjectName(QStringLiteral("Spin_BrigTabel"));
+    number->setRange(0, 9999);
+    number->setValue(1);
+    number->setToolTip(QStringLiteral("Номер бригады для печати Табеля"));
+    line->addWidget(number);
+    auto* print = addButton(side, line, "Btn_PrintTabel", QStringLiteral("Табель"),
+                            QStringLiteral("Печать Табеля на выбранную бригаду на текущий месяц"));
+    line->addStretch();
+    page->layout()->addWidget(side);
+    QObject::connect(print, &QPushButton::clicked, side, [&host, number] {
+        if (!openDatabase(host) || !monthChosen())
+            return;
+        if (!Dialogs::current().confirm(QStringLiteral("Печатать Табель на выбранную бригаду и месяц?")))
+            return;
+        run(host, StatementKind::Timesheet, number->value());
+    });
+}
+
+void attachGrouping(PageHost& host) {
+    QWidget* page = host.page(QStringLiteral("Суммы ЕСН"));
+    if (!page || !page->layout())
+        return;
+    auto* side = new QWidget(page);
+    auto* line = new QHBoxLayout(side);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* b = addButton(side, line, "Btn_GrBuh", QStringLiteral("  Группировка начислений по группам бух. учета"));
+    line->addStretch();
+    page->layout()->addWidget(side);
+    QObject::connect(b, &QPushButton::clicked, side, [&host] {
+        if (!openDatabase(host) || !monthChosen())
+            return;
+        const QString before = host.panel(2);
+        host.setPanel(2, QStringLiteral("Формирование отчета..."));
+        run(host, StatementKind::Grouping, std::nullopt);
+        host.setPanel(2, before);
+    });
+}
+
+} // namespace
+
+void attachStatements(PageHost& host) {
+    host.registerWindow(QStringLiteral("Ведомость"), [&host](int) { statementWindow(host); });
+    attachPieceworkButtons(host);
+    attachTimesheetPrint(host);
+    attachGrouping(host);
+}
