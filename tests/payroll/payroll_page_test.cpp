@@ -332,7 +332,7 @@ TEST_F(PayrollPageTest, ToolBar) {
 
     for (const char* name : {"Btn_Vedom", "Btn_KartaEsn", "Btn_U1", "Btn_RaschetBL", "Btn_U2"})
         tool(name)->trigger();
-    EXPECT_EQ(dialogs.messages, (QStringList{QStringLiteral("Окно \"Ведомость\" пока не готово."),
+    EXPECT_EQ(dialogs.messages, (QStringList{QStringLiteral("Сначала определитесь с месяцем данных!"),
                                              QStringLiteral("Окно \"Инд. карта ЕСН\" пока не готово."),
                                              QStringLiteral("Окно \"Справка У-1\" пока не готово."),
                                              QStringLiteral("Окно \"Расчет Б/л\" пока не готово."),

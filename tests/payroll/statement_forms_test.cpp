@@ -28,20 +28,28 @@ protected:
     void SetUp() override {
         StatementForms::SetUp();
         addBrigade(7, 1, QStringLiteral("Швейная"));
-        for (int k = 1; k <= 60; ++k) {
-            const int idn = person(QStringLiteral("Работник%1").arg(k, 2, 10, QChar(u'0')), 7);
-            const Money m = Money::fromUnits(qint64(k) * 12345);
-            card(idn, amounts({{"OSTPROSHMES", Money::fromUnits(qint64(k % 3) * 10000)},
-                               {"SDELNO", rub("10000") + m},
-                               {"POVREM", m},
-                               {"HOURS", rub("160")},
-                               {"DOP_PREM", rub("100")},
-                               {"PODOH", rub("1300")},
-                               {"AVANS", rub("2000")},
-                               {"OST_PERENOS", rub("0.5")}}));
-            if (k % 4 == 0)
-                esn(idn, amounts({{"POS15", rub("250")}, {"MAT", rub("30")}}));
-        }
+        // One unit for all, so that the sixty persons cost one commit.
+        ASSERT_TRUE(db.dm().runUnit([&](UnitOfWork& u) {
+            for (int k = 1; k <= 60; ++k) {
+                NewEmployee p;
+                p.fam = QStringLiteral("Работник%1").arg(k, 2, 10, QChar(u'0'));
+                p.ima = QStringLiteral("Анна");
+                p.otch = QStringLiteral("Петровна");
+                p.pol = QStringLiteral("Ж");
+                p.dateRoj = QDate(1970, 5, 1);
+                p.typeNalog = QStringLiteral("1");
+                const int idn = addEmployee(u, p, kYear, 1);
+                u.exec(QStringLiteral("update personal set brigada1=7, gr_buh=\"01\" where idn=?"), {idn});
+                const Money m = Money::fromUnits(qint64(k) * 12345);
+                u.exec(QStringLiteral("insert into zp_karta(idn, god, mes, rabotodat, rab_days, ostproshmes, sdelno,"
+                                      " povrem, hours, dop_prem, podoh, avans, ost_perenos)"
+                                      " values(?, ?, ?, 1, 21, ?, ?, ?, 160, 100, 1300, 2000, 0.5)"),
+                       {idn, kYear, kMonth, double(k % 3) * 1.0, (rub("10000") + m).toDouble(), m.toDouble()});
+                if (k % 4 == 0)
+                    u.exec(QStringLiteral("insert into esn(idn, god, mes, rabotodat, pos15, mat) values(?, ?, ?, 1, 250, 30)"),
+                           {idn, kYear, kMonth});
+            }
+        }));
         // Another brigade's card that the statement of brigade 7 must not count.
         const int other = person(QStringLiteral("Чужой"), 8);
         card(other, amounts({{"SDELNO", rub("99999")}}));

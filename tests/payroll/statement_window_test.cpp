@@ -1,0 +1,94 @@
+// The statements from the main window: the payroll page's "Ведомость" asks a health-care office
+// for the brigade number and saves what `veltron-cli statement --kind health` saves; the
+// customer firm's accountants find the pay sheets and the statement of all brigades disabled.
+#include "app/TF_Main.h"
+#include "app/open_saved_form.h"
+#include "core/registry.h"
+#include "core/session.h"
+#include "reports/ods_reader.h"
+#include "reports/template_install.h"
+#include "support/cli_run.h"
+#include "support/main_window_env.h"
+
+#include <QAction>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(StatementWindow, TheHealthCareStatementOfTheButtonIsTheBatchVerbs) {
+    MainWindowEnv env(MainWindowEnv::Data::Demo);
+    ASSERT_TRUE(env.connect()) << env.dialogs().messages.join(u'|').toStdString();
+    TF_Main& window = env.window();
+    window.chooseMonth(3);
+    session().InstallKind = QStringLiteral("Здравоохранение");
+    session().FormsDir = shippedTemplatesDir();
+    const QString out = env.home().file(QStringLiteral("formslocal"));
+    Registry().write(reg::Common, QStringLiteral("FormsLocal"), out);
+    // The message names the file as the other workstations reach it: under Forms.
+    Registry().write(reg::Common, QStringLiteral("Forms"), QStringLiteral("/srv/forms"));
+    const int brigade = int(env.dm()
+                                .Temp
+                                .scalar(QStringLiteral("select first 1 p.brigada1 from personal p join zp_karta k on"
+                                                       " k.idn=p.idn where k.god=2012 and k.mes=3 and k.rabotodat=1"
+                                                       " and p.brigada1 is not null order by p.brigada1"))
+                                .toInt());
+    env.dm().Temp.close();
+    ASSERT_GT(brigade, 0);
+    QStringList opened;
+    const SavedFormOpener previous = setSavedFormOpener([&](const QString& path) { opened << path; });
+    env.dialogs().messages.clear();
+    env.dialogs().inputAnswers = {QString::number(brigade)};
+    QWidget* page = window.page(QStringLiteral("З/п персонала"));
+    ASSERT_NE(page, nullptr);
+    page->findChild<QAction*>(QStringLiteral("Btn_Vedom"))->trigger();
+    setSavedFormOpener(previous);
+    EXPECT_EQ(env.dialogs().questions, QStringList{QStringLiteral("№: ")});
+    ASSERT_EQ(opened.size(), 1) << env.dialogs().messages.join(u'|').toStdString();
+    ASSERT_TRUE(opened[0].startsWith(out));
+    const QString shown =
+        QStringLiteral("Расчетная ведомость успешно сформирована:\r\n/srv/forms") + opened[0].mid(out.size());
+    EXPECT_EQ(env.dialogs().messages, QStringList{shown});
+    const odsread::Document windowDoc = odsread::read(opened[0]);
+
+    const QString batchOut = env.home().file(QStringLiteral("batch"));
+    const CliRun run = runCliWith({QStringLiteral("statement"), QStringLiteral("--kind"), QStringLiteral("health"),
+                                   QStringLiteral("--year"), QStringLiteral("2012"), QStringLiteral("--month"),
+                                   QStringLiteral("3"), QStringLiteral("--employer"), QStringLiteral("1"),
+                                   QStringLiteral("--brigade"), QString::number(brigade), QStringLiteral("--main"),
+                                   Registry().readString(reg::Common, QStringLiteral("PathBase")),
+                                   QStringLiteral("--forms"), shippedTemplatesDir(), QStringLiteral("--out"), batchOut});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const odsread::Document batchDoc = odsread::read(run.out.trimmed());
+    const odsread::Sheet &a = windowDoc.sheets.at(0), &b = batchDoc.sheets.at(0);
+    EXPECT_GT(a.text(1, 6).size(), 0); // someone is listed
+    int rows = 0;
+    for (int row = 0; row < 200; ++row)
+        for (int c = 0; c <= 49; ++c) {
+            const odsread::Cell *x = a.at(c, row), *y = b.at(c, row);
+            ASSERT_EQ(x != nullptr, y != nullptr) << c << "," << row;
+            if (!x)
+                continue;
+            EXPECT_EQ(x->value, y->value) << c << "," << row;
+            EXPECT_EQ(x->formula, y->formula) << c << "," << row;
+            EXPECT_EQ(x->text, y->text) << c << "," << row;
+            rows += c == 0 && !x->value.isEmpty();
+        }
+    EXPECT_GT(rows, 0);
+}
+
+TEST(StatementWindow, TheCustomerFirmPrintsNoPaySheetsNorTheStatementOfAll) {
+    MainWindowEnv env(MainWindowEnv::Data::Demo, 5);
+    ASSERT_TRUE(env.connect()) << env.dialogs().messages.join(u'|').toStdString();
+    QWidget* page = env.window().page(QStringLiteral("Сдельщики"));
+    ASSERT_NE(page, nullptr);
+    for (const char* name : {"Btn_Listki", "Btn_VedomAll"}) {
+        auto* button = page->findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_FALSE(button->isEnabled()) << name;
+    }
+    EXPECT_TRUE(page->findChild<QPushButton*>(QStringLiteral("Btn_Vedom2"))->isEnabled());
+}
+
+} // namespace
