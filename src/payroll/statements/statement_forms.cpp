@@ -58,7 +58,9 @@ ReportResult writeFull(TDM& dm, const StatementRequest& r) {
     const std::vector<StatementCard> cards = readStatementCards(dm, r.year, r.month, r.employer, r.brigade);
     const bool bonus = sickLeaveBonusApplies(dm, r.year, r.month);
     const QString firm = piecework::employerShortName(dm, r.employer).trimmed();
-    const QString brigade = piecework::brigadeName(dm, r.employer, r.brigade.value_or(kAllBrigadesHeading)).trimmed();
+    QString brigade = piecework::brigadeName(dm, r.employer, r.brigade.value_or(kAllBrigadesHeading)).trimmed();
+    if (!r.brigade && brigade.isEmpty())
+        brigade = QStringLiteral("все бригады"); // an employer without the brigade that names the whole
     std::optional<ods::Document> doc = loadReportTemplate(findTemplate(r.formsDir, kFullTemplate));
     if (!doc)
         return ReportResult::failed(kOfficeFailedShort);
