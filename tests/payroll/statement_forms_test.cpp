@@ -15,54 +15,6 @@ namespace {
 
 class StatementForms : public StatementDb {};
 
-QHash<QString, Money> amounts(std::initializer_list<std::pair<const char*, Money>> list) {
-    QHash<QString, Money> h;
-    for (const auto& [k, v] : list)
-        h.insert(QString::fromLatin1(k), v);
-    return h;
-}
-
-// Sixty employees of one brigade with cards whose amounts differ per employee.
-class SixtyEmployees : public StatementForms {
-protected:
-    void SetUp() override {
-        StatementForms::SetUp();
-        addBrigade(7, 1, QStringLiteral("Швейная"));
-        // One unit for all, so that the sixty persons cost one commit.
-        ASSERT_TRUE(db.dm().runUnit([&](UnitOfWork& u) {
-            for (int k = 1; k <= 60; ++k) {
-                NewEmployee p;
-                p.fam = QStringLiteral("Работник%1").arg(k, 2, 10, QChar(u'0'));
-                p.ima = QStringLiteral("Анна");
-                p.otch = QStringLiteral("Петровна");
-                p.pol = QStringLiteral("Ж");
-                p.dateRoj = QDate(1970, 5, 1);
-                p.typeNalog = QStringLiteral("1");
-                const int idn = addEmployee(u, p, kYear, 1);
-                u.exec(QStringLiteral("update personal set brigada1=7, gr_buh=\"01\" where idn=?"), {idn});
-                const Money m = Money::fromUnits(qint64(k) * 12345);
-                u.exec(QStringLiteral("insert into zp_karta(idn, god, mes, rabotodat, rab_days, ostproshmes, sdelno,"
-                                      " povrem, hours, dop_prem, podoh, avans, ost_perenos)"
-                                      " values(?, ?, ?, 1, 21, ?, ?, ?, 160, 100, 1300, 2000, 0.5)"),
-                       {idn, kYear, kMonth, double(k % 3) * 1.0, (rub("10000") + m).toDouble(), m.toDouble()});
-                if (k % 4 == 0)
-                    u.exec(QStringLiteral("insert into esn(idn, god, mes, rabotodat, pos15, mat) values(?, ?, ?, 1, 250, 30)"),
-                           {idn, kYear, kMonth});
-            }
-        }));
-        // Another brigade's card that the statement of brigade 7 must not count.
-        const int other = person(QStringLiteral("Чужой"), 8);
-        card(other, amounts({{"SDELNO", rub("99999")}}));
-    }
-    double cardSum(const char* expression) {
-        return scalar(QStringLiteral("select sum(%1) from zp_karta k join personal p on p.idn=k.idn"
-                                     " where k.god=? and k.mes=? and k.rabotodat=1 and p.brigada1=7")
-                          .arg(QString::fromLatin1(expression)),
-                      {kYear, kMonth})
-            .toDouble();
-    }
-};
-
 TEST_F(SixtyEmployees, BreaksOnceAfterTheFiftySecondAndTotalsTheCards) {
     const odsread::Document doc = written(request(StatementKind::Full, 7));
     const odsread::Sheet& s = doc.sheets.at(0);
