@@ -56,11 +56,22 @@ void frameRows(ods::Sheet& sheet, const std::vector<int>& rows, int right) {
 
 ReportResult writeFull(TDM& dm, const StatementRequest& r) {
     const std::vector<StatementCard> cards = readStatementCards(dm, r.year, r.month, r.employer, r.brigade);
-    const bool bonus = sickLeaveBonusApplies(dm, r.year, r.month);
-    const QString firm = piecework::employerShortName(dm, r.employer).trimmed();
-    QString brigade = piecework::brigadeName(dm, r.employer, r.brigade.value_or(kAllBrigadesHeading)).trimmed();
-    if (!r.brigade && brigade.isEmpty())
-        brigade = QStringLiteral("все бригады"); // an employer without the brigade that names the whole
+    StatementHeading h;
+    h.sickLeaveBonus = sickLeaveBonusApplies(dm, r.year, r.month);
+    h.firm = piecework::employerShortName(dm, r.employer).trimmed();
+    h.brigade = piecework::brigadeName(dm, r.employer, r.brigade.value_or(kAllBrigadesHeading)).trimmed();
+    if (!r.brigade && h.brigade.isEmpty())
+        h.brigade = QStringLiteral("все бригады"); // an employer without the brigade that names the whole
+    return saveFullStatement(cards, h, r);
+}
+
+} // namespace
+
+ReportResult saveFullStatement(const std::vector<StatementCard>& cards, const StatementHeading& h,
+                               const StatementRequest& r) {
+    const bool bonus = h.sickLeaveBonus;
+    const QString& firm = h.firm;
+    const QString& brigade = h.brigade;
     std::optional<ods::Document> doc = loadReportTemplate(findTemplate(r.formsDir, kFullTemplate));
     if (!doc)
         return ReportResult::failed(kOfficeFailedShort);
@@ -95,6 +106,8 @@ ReportResult writeFull(TDM& dm, const StatementRequest& r) {
     return saved(*doc, QDir(r.outDir).filePath(QStringLiteral("Ведомости")),
                  QStringLiteral("Ведомость ") + periodFileName(r) + brigade + QStringLiteral("_бригада.ods"));
 }
+
+namespace {
 
 ReportResult writeHealth(TDM& dm, const StatementRequest& r) {
     const std::vector<StatementCard> cards = readStatementCards(dm, r.year, r.month, r.employer, r.brigade);

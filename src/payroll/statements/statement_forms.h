@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class TDM;
 
@@ -43,5 +44,16 @@ struct StatementRequest {
 QString successMessage(StatementKind kind);
 
 ReportResult writeStatement(TDM& dm, const StatementRequest& request);
+
+// The full statement's filling and saving alone, from cards already read (what writeStatement
+// does after its reads; the benchmark measures the reads against it).
+struct StatementCard;
+struct StatementHeading {
+    QString firm;    // the employer's short name
+    QString brigade; // the brigade's name
+    bool sickLeaveBonus = false;
+};
+ReportResult saveFullStatement(const std::vector<StatementCard>& cards, const StatementHeading& heading,
+                               const StatementRequest& request);
 
 } // namespace statements
