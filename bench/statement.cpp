@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -57,33 +58,36 @@ int main(int argc, char** argv) {
     r.outDir = db.dir.filePath(QStringLiteral("out"));
     r.periodText = QStringLiteral("март 2012 год");
 
-    QElapsedTimer timer;
-    timer.start();
-    const ReportResult whole = statements::writeStatement(db.dm, r);
-    const qint64 wholeMs = timer.elapsed();
-    if (!whole.ok()) {
-        std::fprintf(stderr, "statement failed: %s\n", whole.error.toUtf8().constData());
-        return 1;
-    }
-
-    // The lower bound: the same cells from cards already in memory.
+    // Each measured three times, alternating, the best kept: the machine's other work and the
+    // first run's warm-up fall on neither side.
     std::vector<statements::StatementCard> cards;
     qint64 viewMs = 0, readMs = 0;
+    QElapsedTimer timer;
     {
-        timer.restart();
+        timer.start();
         const ScopedYearView view(db.dm, 2012, 1);
         viewMs = timer.restart();
         cards = statements::readStatementCards(db.dm, 2012, 3, 1, 1);
         readMs = timer.elapsed();
     }
-    r.outDir = db.dir.filePath(QStringLiteral("memory"));
-    timer.restart();
-    const ReportResult memory =
-        statements::saveFullStatement(cards, {QStringLiteral("ООО"), QStringLiteral("Швейная"), false}, r);
-    const qint64 memoryMs = timer.elapsed();
-    if (!memory.ok()) {
-        std::fprintf(stderr, "statement from memory failed: %s\n", memory.error.toUtf8().constData());
-        return 1;
+    qint64 wholeMs = -1, memoryMs = -1;
+    for (int round = 0; round < 3; ++round) {
+        r.outDir = db.dir.filePath(QStringLiteral("memory"));
+        timer.restart();
+        const ReportResult memory =
+            statements::saveFullStatement(cards, {QStringLiteral("ООО"), QStringLiteral("Швейная"), false}, r);
+        const qint64 m = timer.elapsed();
+        r.outDir = db.dir.filePath(QStringLiteral("out"));
+        timer.restart();
+        const ReportResult whole = statements::writeStatement(db.dm, r);
+        const qint64 w = timer.elapsed();
+        if (!whole.ok() || !memory.ok()) {
+            std::fprintf(stderr, "statement failed: %s%s\n", whole.error.toUtf8().constData(),
+                         memory.error.toUtf8().constData());
+            return 1;
+        }
+        memoryMs = memoryMs < 0 ? m : std::min(memoryMs, m);
+        wholeMs = wholeMs < 0 ? w : std::min(wholeMs, w);
     }
     std::printf("the year's view made: %lld ms; the month's cards read: %lld ms\n", static_cast<long long>(viewMs),
                 static_cast<long long>(readMs));
