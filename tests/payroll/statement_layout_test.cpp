@@ -106,6 +106,27 @@ TEST(PaySheetLayout, ABlockGrowsForMoreLinesThanItHoldsAndTheNextMovesDown) {
     EXPECT_EQ(b[2].extraRows, 0);
 }
 
+TEST(PaySheetLayout, EveryKindAtOnceGrowsTheBlockToHoldThemAll) {
+    StatementCard all;
+    for (const char* k : {"SDELNO", "POVREM", "SRSDELNO", "SOVMESH", "GOSOB", "KOMPOTP", "UCHEN", "UCHOTP", "DOPVIH",
+                          "SUMPREM", "BL_PR", "PREM_BL", "PREM_PROCH", "NOCH", "SVERHUR", "PROSTOY", "OTP_TEK",
+                          "OTP_BUD", "VREDNOST", "PROBEG", "CLASSNOST", "PRAZD_HOURS", "PRAZD_DNI", "PREM1", "PREM2",
+                          "PO_DOGOVORU", "DOP_PREM", "ISP_AUTO", "POL_TEK", "AVANS", "PODOH", "PROF", "ISP_DOK",
+                          "PROCH1", "PROCH2", "POL_KASSA", "POL_KASSA_AVANS", "UD_ERROR"})
+        all.card.insert(QString::fromLatin1(k), rub("1"));
+    for (const char* k : {"POS15", "ROD", "SROK", "VIHOD", "MAT", "DEATH", "PENS"})
+        all.esn.insert(QString::fromLatin1(k), rub("1"));
+    ASSERT_EQ(accrualLines(all).size(), 35u);
+    ASSERT_EQ(deductionLines(all).size(), 10u);
+    const PaySheetBlock b = paySheetBlocks({all, all})[0];
+    EXPECT_EQ(b.extraRows, 25);
+    EXPECT_EQ(b.lastAccrualLineRow() - kSheetLineTop + 1, 35);
+    EXPECT_GE(b.lastDeductionLineRow() - kSheetLineTop + 1, 10);
+    EXPECT_LT(b.lastDeductionLineRow(), b.deductionSumRow());
+    EXPECT_LT(b.deductionSumRow(), b.accrualSumRow());
+    EXPECT_EQ(paySheetBlocks({all, all})[1].top, b.height());
+}
+
 TEST(PaySheetLayout, OnlyAmountsOtherThanZeroMakeLinesInTheSheetsOrder) {
     const StatementCard c = cardWith({{"POVREM", "5"}, {"SDELNO", "7"}, {"BL_PR", "1"}, {"BL_SOC", "2"}, {"NOCH", "0"}},
                                      {{"PENS", "3"}});

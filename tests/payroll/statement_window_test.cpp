@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,59 @@ TEST(StatementWindow, TheHealthCareStatementOfTheButtonIsTheBatchVerbs) {
             rows += c == 0 && !x->value.isEmpty();
         }
     EXPECT_GT(rows, 0);
+}
+
+// The cells of two saved forms' first sheets agree.
+void expectSameCells(const QString& one, const QString& other, int rows, int columns) {
+    const odsread::Document a = odsread::read(one), b = odsread::read(other);
+    for (int row = 0; row < rows; ++row)
+        for (int c = 0; c < columns; ++c) {
+            const odsread::Cell *x = a.sheets.at(0).at(c, row), *y = b.sheets.at(0).at(c, row);
+            ASSERT_EQ(x != nullptr, y != nullptr) << c << "," << row;
+            if (x) {
+                EXPECT_EQ(x->value, y->value) << c << "," << row;
+                EXPECT_EQ(x->text, y->text) << c << "," << row;
+            }
+        }
+}
+
+TEST(StatementWindow, ThePersonnelPagePrintsTheTimesheetTheBatchVerbPrints) {
+    MainWindowEnv env(MainWindowEnv::Data::Demo, 3); // the personnel office
+    ASSERT_TRUE(env.connect()) << env.dialogs().messages.join(u'|').toStdString();
+    TF_Main& window = env.window();
+    window.chooseMonth(3);
+    session().FormsDir = shippedTemplatesDir();
+    const QString out = env.home().file(QStringLiteral("formslocal"));
+    Registry().write(reg::Common, QStringLiteral("FormsLocal"), out);
+    QWidget* page = window.page(QStringLiteral("Отдел кадров"));
+    ASSERT_NE(page, nullptr);
+    auto* number = page->findChild<QSpinBox*>(QStringLiteral("Spin_BrigTabel"));
+    auto* print = page->findChild<QPushButton*>(QStringLiteral("Btn_PrintTabel"));
+    ASSERT_NE(number, nullptr);
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print->toolTip(), QStringLiteral("Печать Табеля на выбранную бригаду на текущий месяц"));
+    number->setValue(1);
+    QStringList opened;
+    const SavedFormOpener previous = setSavedFormOpener([&](const QString& path) { opened << path; });
+    env.dialogs().confirmAnswers = {false, true};
+    print->click();
+    EXPECT_TRUE(opened.isEmpty()) << "Cancel prints nothing";
+    print->click();
+    setSavedFormOpener(previous);
+    EXPECT_EQ(env.dialogs().questions, (QStringList{QStringLiteral("Печатать Табель на выбранную бригаду и месяц?"),
+                                                    QStringLiteral("Печатать Табель на выбранную бригаду и месяц?")}));
+    ASSERT_EQ(opened, QStringList{out + QStringLiteral("/Табель-1.ods")});
+
+    const QString batchOut = env.home().file(QStringLiteral("batch"));
+    const CliRun run = runCliWith({QStringLiteral("statement"), QStringLiteral("--kind"), QStringLiteral("timesheet"),
+                                   QStringLiteral("--year"), QStringLiteral("2012"), QStringLiteral("--month"),
+                                   QStringLiteral("3"), QStringLiteral("--employer"), QStringLiteral("1"),
+                                   QStringLiteral("--brigade"), QStringLiteral("1"), QStringLiteral("--main"),
+                                   Registry().readString(reg::Common, QStringLiteral("PathBase")),
+                                   QStringLiteral("--forms"), shippedTemplatesDir(), QStringLiteral("--out"), batchOut});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    // The same sheet, the title with its period included.
+    expectSameCells(opened[0], run.out.trimmed(), 100, 57);
 }
 
 TEST(StatementWindow, TheCustomerFirmPrintsNoPaySheetsNorTheStatementOfAll) {
