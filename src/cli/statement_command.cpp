@@ -18,14 +18,16 @@ int statementCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
                                                                   {"paysheets", StatementKind::PaySheets},
                                                                   {"timesheet", StatementKind::Timesheet},
                                                                   {"grouping", StatementKind::Grouping},
-                                                                  {"health", StatementKind::Health}};
+                                                                  {"health", StatementKind::Health},
+                                                                  {"no2", StatementKind::Second},
+                                                                  {"no3", StatementKind::Third}};
     const QString kind = args.text(QStringLiteral("--kind"));
     std::optional<StatementKind> chosen;
     for (const auto& [name, k] : kinds)
         if (kind == QLatin1String(name))
             chosen = k;
     if (!chosen)
-        throw UsageError(QStringLiteral("statement needs --kind full, paysheets, timesheet, grouping or health"));
+        throw UsageError(QStringLiteral("statement needs --kind full, paysheets, timesheet, grouping, health, no2 or no3"));
     statements::StatementRequest request;
     request.kind = *chosen;
     request.year = args.number(QStringLiteral("--year"), 2000, 2100, QStringLiteral("statement needs --year Y"));

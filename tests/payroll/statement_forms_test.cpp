@@ -286,3 +286,49 @@ TEST_F(StatementForms, AMissingTemplateWritesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StatementForms, StatementsTwoAndThreeReadThePieceRatePayAndTheMonthsNorm) {
+    addBrigade(3, 1, QStringLiteral("Закройная"));
+    EXPECT_EQ(writeStatement(db.dm(), request(StatementKind::Second, 3)).error, kNoCards);
+    EXPECT_FALSE(QDir(out).exists()) << "nothing written without cards";
+
+    const int a = person(QStringLiteral("Артемьева"), 3);
+    const int b = person(QStringLiteral("Белкина"), 3);
+    card(a, amounts({{"SDELNO", rub("999")}, {"NORMOHOURS", rub("150")}, {"HOURS", rub("160")}, {"SUMPREM", rub("300")}}));
+    card(b, amounts({{"SDELNO", rub("500")}, {"NORMOHOURS", rub("90")}, {"HOURS", rub("120")}, {"PREM_BL", rub("50")}}));
+    // Output rows: two articles of employer 1, one of another employer that is not counted.
+    for (const auto& [art, rab, pay] : {std::tuple{1, 1, 700.25}, std::tuple{2, 1, 300.5}, std::tuple{3, 2, 5000.0}})
+        exec(QStringLiteral("insert into sdelno(idn, god, mes, art, rab, zp) values(?, 2012, 3, ?, ?, ?)"),
+             {a, art, rab, pay});
+
+    const odsread::Document second = written(request(StatementKind::Second, 3));
+    const odsread::Sheet& s = second.sheets.at(0);
+    EXPECT_TRUE(lastPath.endsWith(QStringLiteral("Ведомости/Ведомость_2_2012_3_Закройная_бригада.ods")));
+    EXPECT_EQ(s.text(1, 6), QStringLiteral("Артемьева Анна Петровна"));
+    EXPECT_EQ(number(s, 6, 6), 150);
+    EXPECT_EQ(number(s, 7, 6), 160);
+    EXPECT_NEAR(number(s, 9, 6), 1000.75, 1e-9); // re-read from the output rows, not the card's 999
+    EXPECT_EQ(number(s, 10, 6), 300);
+    EXPECT_EQ(number(s, 9, 7), 0);
+    EXPECT_EQ(number(s, 11, 7), 50);
+    EXPECT_EQ(formulaAt(s, 8, 6), QStringLiteral("of:=[.G7]/[.H7]"));
+    EXPECT_EQ(formulaAt(s, 15, 7), QStringLiteral("of:=[.J8]+[.K8]+[.L8]+[.M8]+[.N8]+[.O8]"));
+    EXPECT_EQ(formulaAt(s, 17, 6), QStringLiteral("of:=[.Q7]*9*21")); // 21 working days in March 2012
+    EXPECT_EQ(s.text(6, 8), QStringLiteral("Всего:"));
+    EXPECT_NEAR(sumOfFormula(s, formulaAt(s, 9, 8)), 1000.75, 1e-9);
+    EXPECT_NEAR(sumOfFormula(s, formulaAt(s, 11, 8)), 50, 1e-9);
+
+    const odsread::Document third = written(request(StatementKind::Third, 3));
+    const odsread::Sheet& t = third.sheets.at(0);
+    EXPECT_EQ(number(t, 6, 6), 999);
+    EXPECT_EQ(number(t, 7, 7), 90);
+    EXPECT_EQ(formulaAt(t, 8, 6), QStringLiteral("of:=8*21"));
+    EXPECT_EQ(formulaAt(t, 9, 7), QStringLiteral("of:=[.H8]/[.I8]"));
+    EXPECT_EQ(t.text(5, 8), QStringLiteral("Всего:"));
+    EXPECT_NEAR(sumOfFormula(t, formulaAt(t, 6, 8)), 1499, 1e-9);
+    EXPECT_NEAR(sumOfFormula(t, formulaAt(t, 7, 8)), 240, 1e-9);
+}
+
+} // namespace

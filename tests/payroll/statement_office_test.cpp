@@ -51,14 +51,16 @@ TEST_F(StatementOffice, EveryFormConvertsToPdf) {
     addBrigade(2, 1, QStringLiteral("Отделочная"));
     const int a = person(QStringLiteral("Андреева"), 2);
     const int b = person(QStringLiteral("Бойко"), 2, QString());
-    card(a, amounts({{"SDELNO", rub("12000")}, {"PODOH", rub("1560")}, {"OSTPROSHMES", rub("15")}}));
+    card(a, amounts({{"SDELNO", rub("12000")}, {"PODOH", rub("1560")}, {"OSTPROSHMES", rub("15")},
+                     {"NORMOHOURS", rub("150")}, {"HOURS", rub("160")}}));
     card(b, amounts({{"POVREM", rub("9000")}, {"AVANS", rub("3000")}}));
     esn(a, amounts({{"VSEGO", rub("12000")}, {"S14", rub("1920")}, {"FCC", rub("348")}}));
     esn(b, amounts({{"VSEGO", rub("9000")}, {"PENS", rub("500")}}));
     exec(QStringLiteral("insert into tabel(idn, god, mes, den, kod, hours) values(?, 2012, 3, 1, 6, 8)"), {a});
     QStringList forms;
     for (StatementKind kind : {StatementKind::Full, StatementKind::PaySheets, StatementKind::Timesheet,
-                               StatementKind::Grouping, StatementKind::Health}) {
+                               StatementKind::Grouping, StatementKind::Health, StatementKind::Second,
+                               StatementKind::Third}) {
         const ReportResult r = writeStatement(db.dm(), request(kind, kind == StatementKind::Grouping ? std::nullopt
                                                                                                     : std::optional(2)));
         ASSERT_TRUE(r.ok()) << r.error.toStdString();

@@ -1,6 +1,7 @@
 // The statements from the main window: the payroll page's "Ведомость" asks a health-care office
 // for the brigade number and saves what `veltron-cli statement --kind health` saves; the
-// customer firm's accountants find the pay sheets and the statement of all brigades disabled.
+// customer firm's accountants find the pay sheets, statement no. 3 and the statement of all brigades
+// disabled.
 #include "app/TF_Main.h"
 #include "app/open_saved_form.h"
 #include "core/registry.h"
@@ -137,12 +138,13 @@ TEST(StatementWindow, TheCustomerFirmPrintsNoPaySheetsNorTheStatementOfAll) {
     ASSERT_TRUE(env.connect()) << env.dialogs().messages.join(u'|').toStdString();
     QWidget* page = env.window().page(QStringLiteral("Сдельщики"));
     ASSERT_NE(page, nullptr);
-    for (const char* name : {"Btn_Listki", "Btn_VedomAll"}) {
+    for (const char* name : {"Btn_Listki", "Btn_VedomAll", "Btn_Vedom3"}) {
         auto* button = page->findChild<QPushButton*>(QString::fromLatin1(name));
         ASSERT_NE(button, nullptr) << name;
         EXPECT_FALSE(button->isEnabled()) << name;
     }
-    EXPECT_TRUE(page->findChild<QPushButton*>(QStringLiteral("Btn_Vedom2"))->isEnabled());
+    for (const char* name : {"Btn_VedomSdel", "Btn_Vedom2"})
+        EXPECT_TRUE(page->findChild<QPushButton*>(QString::fromLatin1(name))->isEnabled()) << name;
 }
 
 } // namespace

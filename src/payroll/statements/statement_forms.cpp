@@ -5,6 +5,7 @@
 #include "data/year_view.h"
 #include "payroll/statements/statement_layout.h"
 #include "payroll/statements/statement_store.h"
+#include "payroll/timesheet/timesheet_store.h"
 #include "piecework/brigade_store.h"
 #include "piecework/piecework_reports.h"
 #include "piecework/report_store.h"
@@ -253,6 +254,67 @@ ReportResult writeTimesheet(TDM& dm, const StatementRequest& r) {
     return saved(*doc, r.outDir, QStringLiteral("Табель-") + QString::number(*r.brigade) + QStringLiteral(".ods"));
 }
 
+// Statements no. 2 (pay per hour against the norm) and no. 3 (piece-rate pay against the norm
+// hours): one row per card of the brigade from row 7, then the totals.
+ReportResult writeShort(TDM& dm, const StatementRequest& r, bool second) {
+    const std::vector<StatementCard> cards = readStatementCards(dm, r.year, r.month, r.employer, r.brigade);
+    if (second && cards.empty())
+        return ReportResult::failed(kNoCards);
+    const QHash<int, Money> piecePay = second ? readPieceRatePay(dm, r.year, r.month, r.employer) : QHash<int, Money>();
+    const int days = timesheet::workingDays(dm, r.year, r.month).value_or(0);
+    const QString brigade = piecework::brigadeName(dm, r.employer, *r.brigade).trimmed();
+    std::optional<ods::Document> doc = loadReportTemplate(findTemplate(r.formsDir, second ? kSecondTemplate : kThirdTemplate));
+    if (!doc)
+        return ReportResult::failed(kOfficeFailedShort);
+    ods::Sheet sheet = doc->sheet(0);
+    sheet.cell(2, 0).setText(piecework::employerShortName(dm, r.employer).trimmed());
+    sheet.cell(3, 1).setText(brigade);
+    const int right = second ? 17 : 9;
+    std::vector<int> rows;
+    for (size_t k = 0; k < cards.size(); ++k) {
+        const StatementCard& c = cards[k];
+        const int row = kFirstEmployeeRow + int(k);
+        const QString n = QString::number(row + 1);
+        rows.push_back(row);
+        writeName(sheet, row, int(k + 1), c.fullName());
+        if (second) {
+            sheet.cell(6, row).setNumber(c.k("NORMOHOURS"));
+            sheet.cell(7, row).setNumber(c.k("HOURS"));
+            sheet.cell(8, row).setFormula(QStringLiteral("=G%1/H%1").arg(n));
+            sheet.cell(9, row).setNumber(piecePay.value(c.idn));
+            sheet.cell(10, row).setNumber(c.k("SUMPREM"));
+            sheet.cell(11, row).setNumber(c.k("PREM_BL"));
+            sheet.cell(15, row).setFormula(QStringLiteral("=J%1+K%1+L%1+M%1+N%1+O%1").arg(n));
+            sheet.cell(16, row).setFormula(QStringLiteral("=P%1/H%1").arg(n));
+            sheet.cell(17, row).setFormula(QStringLiteral("=Q%1*9*%2").arg(n).arg(days));
+        } else {
+            sheet.cell(6, row).setNumber(c.k("SDELNO"));
+            sheet.cell(7, row).setNumber(c.k("NORMOHOURS"));
+            sheet.cell(8, row).setFormula(QStringLiteral("=8*%1").arg(days));
+            sheet.cell(9, row).setFormula(QStringLiteral("=H%1/I%1").arg(n));
+        }
+    }
+    frameRows(sheet, rows, right);
+    const int t = kFirstEmployeeRow + int(cards.size());
+    const auto total = [&](int column) {
+        sheet.cell(column, t).setFormula(QStringLiteral("=SUM(%1%2:%1%3)").arg(letter(column)).arg(kFirstEmployeeRow + 1).arg(t));
+    };
+    if (second) {
+        sheet.cell(6, t).setText(QStringLiteral("Всего:"));
+        for (int c = 9; c <= 15; ++c)
+            total(c);
+    } else {
+        sheet.cell(5, t).setText(QStringLiteral("Всего:"));
+        if (!cards.empty()) {
+            total(6);
+            total(7); // the norm hours: the column the totals of this statement are about
+        }
+    }
+    return saved(*doc, QDir(r.outDir).filePath(QStringLiteral("Ведомости")),
+                 QStringLiteral("Ведомость_%1_").arg(second ? 2 : 3) + periodFileName(r) + brigade +
+                     QStringLiteral("_бригада.ods"));
+}
+
 ReportResult writeGrouping(TDM& dm, const StatementRequest& r) {
     const std::vector<GroupTotals> groups = groupRows(readGroupingRows(dm, r.year, r.month, r.employer));
     std::optional<ods::Document> doc = loadReportTemplate(findTemplate(r.formsDir, kGroupingTemplate));
@@ -293,6 +355,10 @@ QString successMessage(StatementKind kind) {
     case StatementKind::Full:
     case StatementKind::Health:
         return QStringLiteral("Расчетная ведомость успешно сформирована:\r\n");
+    case StatementKind::Second:
+        return QStringLiteral("Расчетная ведомость №2 успешно сформирована:\r\n");
+    case StatementKind::Third:
+        return QStringLiteral("Расчетная ведомость №3 успешно сформирована:\r\n");
     case StatementKind::PaySheets:
     case StatementKind::Timesheet:
     case StatementKind::Grouping:
@@ -302,8 +368,7 @@ QString successMessage(StatementKind kind) {
 }
 
 ReportResult writeStatement(TDM& dm, const StatementRequest& r) {
-    const bool needsBrigade = r.kind == StatementKind::PaySheets || r.kind == StatementKind::Timesheet ||
-                              r.kind == StatementKind::Health;
+    const bool needsBrigade = r.kind != StatementKind::Full && r.kind != StatementKind::Grouping;
     if (needsBrigade && !r.brigade)
         return ReportResult::failed(QStringLiteral("Не выбрана бригада."));
     try {
@@ -321,6 +386,9 @@ ReportResult writeStatement(TDM& dm, const StatementRequest& r) {
             return writeTimesheet(dm, r);
         case StatementKind::Grouping:
             return writeGrouping(dm, r);
+        case StatementKind::Second:
+        case StatementKind::Third:
+            return writeShort(dm, r, r.kind == StatementKind::Second);
         }
         return ReportResult::failed(QStringLiteral("Ошибка!"));
     } catch (const fb::DbError& e) {

@@ -14,13 +14,19 @@ class TDM;
 // `veltron-cli statement` fill the request and show or print the result.
 namespace statements {
 
-enum class StatementKind { Full, PaySheets, Timesheet, Grouping, Health };
+enum class StatementKind { Full, PaySheets, Timesheet, Grouping, Health, Second, Third };
 
 inline const QString kFullTemplate = QStringLiteral("расчетная ведомость.ods");
 inline const QString kHealthTemplate = QStringLiteral("расчетная ведомость здравоохранение.ods");
 inline const QString kPaySheetTemplate = QStringLiteral("расчетный листок.ods");
 inline const QString kTimesheetTemplate = QStringLiteral("tabel_shablon.ods");
+inline const QString kSecondTemplate = QStringLiteral("расч. ведомость 2.ods");
+inline const QString kThirdTemplate = QStringLiteral("расч. ведомость 3.ods");
 inline const QString kGroupingTemplate = QStringLiteral("группировка по бух.статьям.ods");
+
+// What statement no. 2 says when the brigade has no card of the month.
+inline const QString kNoCards =
+    QStringLiteral("Нет записей (карт зарплаты) для формирования Ведомости.\r\nВыход из процедуры.");
 
 // The brigade whose name heads the statement of all brigades.
 constexpr int kAllBrigadesHeading = 100;

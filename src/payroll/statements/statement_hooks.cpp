@@ -41,8 +41,9 @@ statements::StatementRequest request(PageHost& host, StatementKind kind) {
 void show(const statements::StatementRequest& r, const ReportResult& result) {
     if (!result.ok()) {
         // A missing template has its own words; anything else while filling is "Ошибка!".
-        const bool office = result.error.startsWith(QStringLiteral("Ошибка подключения"));
-        Dialogs::current().message(office ? result.error : QStringLiteral("Ошибка!"));
+        const bool said = result.error.startsWith(QStringLiteral("Ошибка подключения")) ||
+                          result.error == statements::kNoCards;
+        Dialogs::current().message(said ? result.error : QStringLiteral("Ошибка!"));
         return;
     }
     const QString said = statements::successMessage(r.kind);
@@ -118,7 +119,7 @@ void attachPieceworkButtons(PageHost& host) {
     side->setObjectName(QStringLiteral("Panel_Vedom"));
     auto* column = new QVBoxLayout(side);
     const bool commercial = [] { return session().InstallKind.isEmpty() || session().InstallKind == u"Коммерческая"; }();
-    QObject::connect(addButton(side, column, "Btn_Vedom2", QStringLiteral("Ведомость")), &QPushButton::clicked, side,
+    QObject::connect(addButton(side, column, "Btn_VedomSdel", QStringLiteral("Ведомость")), &QPushButton::clicked, side,
                      [&host] { statementWindow(host); });
     QObject::connect(addButton(side, column, "Btn_VedomTek", QStringLiteral("Создать Расчетную ведомость за тек. месяц")),
                      &QPushButton::clicked, side, [&host] {
@@ -132,6 +133,18 @@ void attachPieceworkButtons(PageHost& host) {
         if (openDatabase(host) && monthChosen())
             run(host, StatementKind::Full, std::nullopt);
     });
+    const auto brigadeForm = [&host, side, column](const char* name, const QString& caption, StatementKind kind) {
+        QPushButton* b = addButton(side, column, name, caption);
+        QObject::connect(b, &QPushButton::clicked, side, [&host, kind] {
+            if (!openDatabase(host) || !monthChosen())
+                return;
+            if (const std::optional<int> brigade = chooseBrigade(host))
+                run(host, kind, *brigade);
+        });
+        return b;
+    };
+    QPushButton* second = brigadeForm("Btn_Vedom2", QStringLiteral("Ведомость 2"), StatementKind::Second);
+    QPushButton* third = brigadeForm("Btn_Vedom3", QStringLiteral("Ведомость 3"), StatementKind::Third);
     QPushButton* sheets = addButton(side, column, "Btn_Listki", QStringLiteral("Расчетн. листки"));
     QObject::connect(sheets, &QPushButton::clicked, side, [&host] {
         if (!openDatabase(host) || !monthChosen())
@@ -140,6 +153,8 @@ void attachPieceworkButtons(PageHost& host) {
             run(host, StatementKind::PaySheets, *b);
     });
     all->setVisible(commercial);
+    second->setVisible(commercial);
+    third->setVisible(commercial);
     sheets->setVisible(commercial);
     column->addStretch();
     page->layout()->addWidget(side);

@@ -95,6 +95,16 @@ std::vector<StatementCard> readStatementCards(TDM& dm, int year, int month, int 
     return cards;
 }
 
+QHash<int, Money> readPieceRatePay(TDM& dm, int year, int month, int employer) {
+    const fb::Table t = dm.Temp.fetchAll(QStringLiteral("select idn, sum(zp) from sdelno where god=? and mes=?"
+                                                        " and rab=? group by idn"),
+                                         {year, month, employer});
+    QHash<int, Money> pay;
+    for (const fb::Row& r : t.rows)
+        pay.insert(int(r[0].toInt()), Money::fromDouble(r[1].toDouble()));
+    return pay;
+}
+
 bool sickLeaveBonusApplies(TDM& dm, int year, int month) {
     return dm.Temp
                .scalar(QStringLiteral("select count(*) from spr_type_artikul where naim like ? and date_end>=?"),

@@ -37,6 +37,9 @@ struct StatementCard {
 std::vector<StatementCard> readStatementCards(TDM& dm, int year, int month, int employer,
                                               std::optional<int> brigade);
 
+// The month's piece-rate pay from the output rows (SDELNO.ZP) of the employer, by IDN.
+QHash<int, Money> readPieceRatePay(TDM& dm, int year, int month, int employer);
+
 // Whether a bonus group whose name contains "б/л" lasts until the first of the month or later:
 // the statement then shows the no-sick-leave bonus instead of the additional 10 % bonus.
 bool sickLeaveBonusApplies(TDM& dm, int year, int month);
