@@ -20,14 +20,15 @@ int statementCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
                                                                   {"grouping", StatementKind::Grouping},
                                                                   {"health", StatementKind::Health},
                                                                   {"no2", StatementKind::Second},
-                                                                  {"no3", StatementKind::Third}};
+                                                                  {"no3", StatementKind::Third},
+                                                                  {"summary", StatementKind::Summary}};
     const QString kind = args.text(QStringLiteral("--kind"));
     std::optional<StatementKind> chosen;
     for (const auto& [name, k] : kinds)
         if (kind == QLatin1String(name))
             chosen = k;
     if (!chosen)
-        throw UsageError(QStringLiteral("statement needs --kind full, paysheets, timesheet, grouping, health, no2 or no3"));
+        throw UsageError(QStringLiteral("statement needs --kind full, paysheets, timesheet, grouping, health, no2, no3 or summary"));
     statements::StatementRequest request;
     request.kind = *chosen;
     request.year = args.number(QStringLiteral("--year"), 2000, 2100, QStringLiteral("statement needs --year Y"));
@@ -37,7 +38,7 @@ int statementCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
     if (args.has(QStringLiteral("--brigade")))
         request.brigade =
             args.number(QStringLiteral("--brigade"), 0, 2000000000, QStringLiteral("statement needs --brigade as a number"));
-    else if (*chosen != StatementKind::Full && *chosen != StatementKind::Grouping)
+    else if (*chosen != StatementKind::Full && *chosen != StatementKind::Grouping && *chosen != StatementKind::Summary)
         throw UsageError(QStringLiteral("statement --kind ") + kind + QStringLiteral(" needs --brigade B"));
     request.formsDir = args.text(QStringLiteral("--forms"), configuredFormsDir());
     request.outDir = args.text(QStringLiteral("--out"), request.formsDir);

@@ -332,3 +332,42 @@ TEST_F(StatementForms, StatementsTwoAndThreeReadThePieceRatePayAndTheMonthsNorm)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StatementForms, TheSummaryListsBrigadeAfterBrigadeWithTheirTotals) {
+    addBrigade(2, 1, QStringLiteral("Вторая"));
+    addBrigade(5, 1, QStringLiteral("Пятая"));
+    const struct {
+        const char* fam;
+        int brigade;
+        const char* sdelno;
+    } people[] = {{"Ершова", 5, "500"}, {"Долгова", 5, "400"}, {"Гусева", 2, "200"}, {"Бескова", 0, "10"}};
+    for (const auto& p : people)
+        card(person(QString::fromUtf8(p.fam), p.brigade), amounts({{"SDELNO", rub(p.sdelno)}}));
+
+    const odsread::Document doc = written(request(StatementKind::Summary, std::nullopt));
+    const odsread::Sheet& s = doc.sheets.at(0);
+    EXPECT_TRUE(lastPath.endsWith(QStringLiteral("Ведомости/Ведомость 2012_3_сводная_бригада.ods")));
+    // Without a brigade (0) first, then brigades 2 and 5; each heading, employees, totals.
+    const struct {
+        int row;
+        const char* text;
+    } expected[] = {{6, "Бригада: без бригады"}, {7, "Бескова Анна Петровна"}, {8, "Итого по бригаде:"},
+                    {9, "Бригада: Вторая"},      {10, "Гусева Анна Петровна"}, {11, "Итого по бригаде:"},
+                    {12, "Бригада: Пятая"},      {13, "Долгова Анна Петровна"}, {14, "Ершова Анна Петровна"},
+                    {15, "Итого по бригаде:"},   {16, "ВСЕГО:"}};
+    for (const auto& e : expected)
+        EXPECT_EQ(s.text(1, e.row), QString::fromUtf8(e.text)) << e.row;
+    EXPECT_EQ(number(s, 0, 14), 2); // numbered within the brigade
+    EXPECT_EQ(formulaAt(s, 8, 15), QStringLiteral("of:=SUM([.I14:.I15])"));
+    EXPECT_NEAR(sumOfFormula(s, formulaAt(s, 8, 15)), 900, 1e-9);
+    EXPECT_EQ(formulaAt(s, 8, 16), QStringLiteral("of:=[.I9]+[.I12]+[.I16]"));
+    double all = 0;
+    for (int row : {8, 11, 15})
+        all += sumOfFormula(s, formulaAt(s, 8, row));
+    EXPECT_NEAR(all, scalar(QStringLiteral("select sum(sdelno) from zp_karta where god=2012 and mes=3 and rabotodat=1")).toDouble(),
+                1e-9);
+}
+
+} // namespace

@@ -110,6 +110,56 @@ ReportResult saveFullStatement(const std::vector<StatementCard>& cards, const St
 
 namespace {
 
+// "Сводная": every card of the month, brigade after brigade, each with its totals, then the
+// totals of all, on the full form's template.
+ReportResult writeSummary(TDM& dm, const StatementRequest& r) {
+    const std::vector<StatementCard> cards = readStatementCards(dm, r.year, r.month, r.employer, std::nullopt);
+    const bool bonus = sickLeaveBonusApplies(dm, r.year, r.month);
+    std::optional<ods::Document> doc = loadReportTemplate(findTemplate(r.formsDir, kFullTemplate));
+    if (!doc)
+        return ReportResult::failed(kOfficeFailedShort);
+    ods::Sheet sheet = doc->sheet(0);
+    sheet.cell(2, 0).setText(piecework::employerShortName(dm, r.employer).trimmed());
+    sheet.cell(3, 1).setText(QStringLiteral("все бригады"));
+    doc->cellByName(QStringLiteral("period")).setText(r.periodText);
+    sheet.cell(kBonusHeadingColumn, kBonusHeadingRow)
+        .setText(bonus ? QStringLiteral("Премия за отс.БЛ") : QStringLiteral("Доп. премия 10%"));
+    const SummaryLayout layout = summaryLayout(cards);
+    QStringList subtotals;
+    for (const SummaryBrigade& b : layout.brigades) {
+        QString name = piecework::brigadeName(dm, r.employer, b.brigade).trimmed();
+        if (name.isEmpty())
+            name = b.brigade == 0 ? QStringLiteral("без бригады") : QString::number(b.brigade);
+        sheet.cell(1, b.headingRow).setText(QStringLiteral("Бригада: ") + name);
+        sheet.range(1, b.headingRow, 6, b.headingRow).merge();
+        for (size_t k = 0; k < b.cards.size(); ++k) {
+            const StatementCard& c = cards[b.cards[k]];
+            writeName(sheet, b.rows[k], int(k + 1), c.fullName());
+            writeCells(sheet, b.rows[k], statementCells(c, b.rows[k], bonus));
+        }
+        FrameRange(sheet, 0, b.headingRow, kLastColumn, b.totalRow);
+        sheet.range(1, b.totalRow, 6, b.totalRow).merge();
+        sheet.cell(1, b.totalRow).setText(QStringLiteral("Итого по бригаде:"));
+        for (int c = 7; c <= kLastColumn; ++c)
+            sheet.cell(c, b.totalRow)
+                .setFormula(QStringLiteral("=SUM(%1%2:%1%3)").arg(letter(c)).arg(b.rows.front() + 1).arg(b.rows.back() + 1));
+        subtotals << QString::number(b.totalRow + 1);
+    }
+    const int t = layout.totalRow;
+    sheet.range(1, t, 6, t).merge();
+    sheet.cell(1, t).setText(QStringLiteral("ВСЕГО:"));
+    if (!subtotals.isEmpty())
+        for (int c = 7; c <= kLastColumn; ++c) {
+            QStringList refs;
+            for (const QString& row : subtotals)
+                refs << letter(c) + row;
+            sheet.cell(c, t).setFormula(u'=' + refs.join(u'+'));
+        }
+    FrameRange(sheet, 0, t, kLastColumn, t);
+    return saved(*doc, QDir(r.outDir).filePath(QStringLiteral("Ведомости")),
+                 QStringLiteral("Ведомость ") + periodFileName(r) + QStringLiteral("сводная_бригада.ods"));
+}
+
 ReportResult writeHealth(TDM& dm, const StatementRequest& r) {
     const std::vector<StatementCard> cards = readStatementCards(dm, r.year, r.month, r.employer, r.brigade);
     const QString firm = piecework::employerShortName(dm, r.employer).trimmed();
@@ -354,6 +404,7 @@ QString successMessage(StatementKind kind) {
     switch (kind) {
     case StatementKind::Full:
     case StatementKind::Health:
+    case StatementKind::Summary:
         return QStringLiteral("Расчетная ведомость успешно сформирована:\r\n");
     case StatementKind::Second:
         return QStringLiteral("Расчетная ведомость №2 успешно сформирована:\r\n");
@@ -368,7 +419,8 @@ QString successMessage(StatementKind kind) {
 }
 
 ReportResult writeStatement(TDM& dm, const StatementRequest& r) {
-    const bool needsBrigade = r.kind != StatementKind::Full && r.kind != StatementKind::Grouping;
+    const bool needsBrigade =
+        r.kind != StatementKind::Full && r.kind != StatementKind::Grouping && r.kind != StatementKind::Summary;
     if (needsBrigade && !r.brigade)
         return ReportResult::failed(QStringLiteral("Не выбрана бригада."));
     try {
@@ -389,6 +441,8 @@ ReportResult writeStatement(TDM& dm, const StatementRequest& r) {
         case StatementKind::Second:
         case StatementKind::Third:
             return writeShort(dm, r, r.kind == StatementKind::Second);
+        case StatementKind::Summary:
+            return writeSummary(dm, r);
         }
         return ReportResult::failed(QStringLiteral("Ошибка!"));
     } catch (const fb::DbError& e) {

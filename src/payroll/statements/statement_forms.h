@@ -14,7 +14,7 @@ class TDM;
 // `veltron-cli statement` fill the request and show or print the result.
 namespace statements {
 
-enum class StatementKind { Full, PaySheets, Timesheet, Grouping, Health, Second, Third };
+enum class StatementKind { Full, PaySheets, Timesheet, Grouping, Health, Second, Third, Summary };
 
 inline const QString kFullTemplate = QStringLiteral("расчетная ведомость.ods");
 inline const QString kHealthTemplate = QStringLiteral("расчетная ведомость здравоохранение.ods");

@@ -145,6 +145,11 @@ void attachPieceworkButtons(PageHost& host) {
     };
     QPushButton* second = brigadeForm("Btn_Vedom2", QStringLiteral("Ведомость 2"), StatementKind::Second);
     QPushButton* third = brigadeForm("Btn_Vedom3", QStringLiteral("Ведомость 3"), StatementKind::Third);
+    QPushButton* summary = addButton(side, column, "Btn_Svod", QStringLiteral("Сводная"));
+    QObject::connect(summary, &QPushButton::clicked, side, [&host] {
+        if (openDatabase(host) && monthChosen())
+            run(host, StatementKind::Summary, std::nullopt);
+    });
     QPushButton* sheets = addButton(side, column, "Btn_Listki", QStringLiteral("Расчетн. листки"));
     QObject::connect(sheets, &QPushButton::clicked, side, [&host] {
         if (!openDatabase(host) || !monthChosen())
@@ -155,6 +160,7 @@ void attachPieceworkButtons(PageHost& host) {
     all->setVisible(commercial);
     second->setVisible(commercial);
     third->setVisible(commercial);
+    summary->setVisible(commercial);
     sheets->setVisible(commercial);
     column->addStretch();
     page->layout()->addWidget(side);

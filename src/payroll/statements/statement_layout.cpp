@@ -197,6 +197,28 @@ Money statementToPay(const StatementCard& card, bool sickLeaveBonus) {
     return accrued + carry - deducted;
 }
 
+// ---- summary of all brigades
+
+SummaryLayout summaryLayout(const std::vector<StatementCard>& cards) {
+    std::map<int, SummaryBrigade> byBrigade;
+    for (size_t i = 0; i < cards.size(); ++i) {
+        SummaryBrigade& b = byBrigade[cards[i].brigade];
+        b.brigade = cards[i].brigade;
+        b.cards.push_back(i);
+    }
+    SummaryLayout l;
+    int row = kFirstEmployeeRow;
+    for (auto& [number, b] : byBrigade) {
+        b.headingRow = row++;
+        for (size_t k = 0; k < b.cards.size(); ++k)
+            b.rows.push_back(row++);
+        b.totalRow = row++;
+        l.brigades.push_back(std::move(b));
+    }
+    l.totalRow = row;
+    return l;
+}
+
 // ---- health-care statement
 
 std::vector<StatementCell> healthCells(const StatementCard& card, int row) {

@@ -49,6 +49,23 @@ std::vector<StatementCell> statementCells(const StatementCard& card, int row, bo
 // month (without hours) plus the carry-over, less the deductions.
 Money statementToPay(const StatementCard& card, bool sickLeaveBonus);
 
+// ---- the summary of all brigades ("Сводная")
+
+// Brigade after brigade (in order of their numbers): a heading row with the brigade's name, its
+// employees, a row of its totals; the totals of all brigades on the row after the last.
+struct SummaryBrigade {
+    int brigade = 0;
+    int headingRow = 0;
+    std::vector<size_t> cards; // indexes into the cards, in their order
+    std::vector<int> rows;     // each one's row
+    int totalRow = 0;
+};
+struct SummaryLayout {
+    std::vector<SummaryBrigade> brigades;
+    int totalRow = 0;
+};
+SummaryLayout summaryLayout(const std::vector<StatementCard>& cards);
+
 // ---- the health-care statement
 
 constexpr int kHealthLastColumn = 49; // AX
