@@ -133,6 +133,52 @@ TEST(StatementWindow, ThePersonnelPagePrintsTheTimesheetTheBatchVerbPrints) {
     expectSameCells(opened[0], run.out.trimmed(), 100, 57);
 }
 
+TEST(StatementWindow, TheGroupingOfTheSocialTaxPageIsTheBatchVerbs) {
+    MainWindowEnv env(MainWindowEnv::Data::Demo);
+    ASSERT_TRUE(env.connect()) << env.dialogs().messages.join(u'|').toStdString();
+    TF_Main& window = env.window();
+    QWidget* page = window.page(QStringLiteral("Суммы ЕСН"));
+    ASSERT_NE(page, nullptr);
+    auto* button = page->findChild<QPushButton*>(QStringLiteral("Btn_GrBuh"));
+    ASSERT_NE(button, nullptr);
+    session().FormsDir = shippedTemplatesDir();
+    const QString out = env.home().file(QStringLiteral("formslocal"));
+    Registry().write(reg::Common, QStringLiteral("FormsLocal"), out);
+    QStringList opened;
+    const SavedFormOpener previous = setSavedFormOpener([&](const QString& path) { opened << path; });
+    env.dialogs().messages.clear();
+    session().CurrMonth = 0;
+    button->click();
+    EXPECT_EQ(env.dialogs().messages, QStringList{QStringLiteral("Сначала определитесь с месяцем данных!")});
+    window.chooseMonth(3);
+    button->click();
+    setSavedFormOpener(previous);
+    ASSERT_EQ(opened, QStringList{out + QStringLiteral("/группировка по бух.статьям - 1_2012_3.ods")});
+    EXPECT_NE(window.panel(2), QStringLiteral("Формирование отчета...")) << "the panel is given back";
+
+    const QString batchOut = env.home().file(QStringLiteral("batch"));
+    const CliRun run = runCliWith({QStringLiteral("statement"), QStringLiteral("--kind"), QStringLiteral("grouping"),
+                                   QStringLiteral("--year"), QStringLiteral("2012"), QStringLiteral("--month"),
+                                   QStringLiteral("3"), QStringLiteral("--employer"), QStringLiteral("1"),
+                                   QStringLiteral("--main"), Registry().readString(reg::Common, QStringLiteral("PathBase")),
+                                   QStringLiteral("--forms"), shippedTemplatesDir(), QStringLiteral("--out"), batchOut});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    expectSameCells(opened[0], run.out.trimmed(), 30, 8);
+    // The groups' gross is the month's gross of the employer.
+    const odsread::Document doc = odsread::read(opened[0]);
+    double gross = 0;
+    for (int row = 2; row < 30; ++row) {
+        const odsread::Cell* c = doc.sheets.at(0).at(1, row);
+        gross += c && c->valueType == u"float" ? c->value.toDouble() : 0.0;
+    }
+    const double stored = env.dm()
+                              .Temp.scalar(QStringLiteral("select sum(vsego) from esn where god=2012 and mes=3 and rabotodat=1"))
+                              .toDouble();
+    env.dm().Temp.close();
+    EXPECT_GT(stored, 0.0);
+    EXPECT_NEAR(gross, stored, 0.01);
+}
+
 TEST(StatementWindow, TheCustomerFirmPrintsNoPaySheetsNorTheStatementOfAll) {
     MainWindowEnv env(MainWindowEnv::Data::Demo, 5);
     ASSERT_TRUE(env.connect()) << env.dialogs().messages.join(u'|').toStdString();
