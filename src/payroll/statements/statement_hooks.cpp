@@ -111,13 +111,31 @@ QPushButton* addButton(QWidget* owner, QBoxLayout* column, const char* name, con
     return b;
 }
 
+// The column beside a page's list that holds the named control, so that what is added takes no
+// width of its own; the page itself when there is none.
+std::pair<QWidget*, QBoxLayout*> sideColumn(QWidget* page, const char* childName) {
+    if (auto* child = page->findChild<QWidget*>(QString::fromLatin1(childName)))
+        if (QWidget* side = child->parentWidget(); side && side != page)
+            if (auto* column = qobject_cast<QBoxLayout*>(side->layout()))
+                return {side, column};
+    return {page, qobject_cast<QBoxLayout*>(page->layout())};
+}
+
 void attachPieceworkButtons(PageHost& host) {
     QWidget* page = host.page(QStringLiteral("Сдельщики"));
-    if (!page || !page->layout())
+    if (!page)
         return;
-    auto* side = new QWidget(page);
+    const auto [owner, outer] = sideColumn(page, "Lab_Da");
+    if (!outer)
+        return;
+    auto* side = new QWidget(owner);
     side->setObjectName(QStringLiteral("Panel_Vedom"));
     auto* column = new QVBoxLayout(side);
+    column->setContentsMargins(0, 0, 0, 0);
+    // Above the column's closing stretch, when it has one.
+    outer->insertWidget(outer->count() > 0 && outer->itemAt(outer->count() - 1)->spacerItem() ? outer->count() - 1
+                                                                                              : outer->count(),
+                        side);
     const bool commercial = [] { return session().InstallKind.isEmpty() || session().InstallKind == u"Коммерческая"; }();
     QObject::connect(addButton(side, column, "Btn_VedomSdel", QStringLiteral("Ведомость")), &QPushButton::clicked, side,
                      [&host] { statementWindow(host); });
@@ -162,17 +180,19 @@ void attachPieceworkButtons(PageHost& host) {
     third->setVisible(commercial);
     summary->setVisible(commercial);
     sheets->setVisible(commercial);
-    column->addStretch();
-    page->layout()->addWidget(side);
 }
 
 void attachTimesheetPrint(PageHost& host) {
     QWidget* page = host.page(QStringLiteral("Отдел кадров"));
-    if (!page || !page->layout())
+    if (!page)
         return;
-    auto* side = new QWidget(page);
+    const auto [owner, outer] = sideColumn(page, "PeriodPFR");
+    if (!outer)
+        return;
+    auto* side = new QWidget(owner);
     auto* line = new QHBoxLayout(side);
     line->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(side);
     auto* number = new QSpinBox(side);
     number->setObjectName(QStringLiteral("Spin_BrigTabel"));
     number->setRange(0, 9999);
@@ -182,7 +202,6 @@ void attachTimesheetPrint(PageHost& host) {
     auto* print = addButton(side, line, "Btn_PrintTabel", QStringLiteral("Табель"),
                             QStringLiteral("Печать Табеля на выбранную бригаду на текущий месяц"));
     line->addStretch();
-    page->layout()->addWidget(side);
     QObject::connect(print, &QPushButton::clicked, side, [&host, number] {
         if (!openDatabase(host) || !monthChosen())
             return;
