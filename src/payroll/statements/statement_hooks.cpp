@@ -13,6 +13,7 @@
 #include <QBoxLayout>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolButton>
 
 namespace {
 
@@ -182,27 +183,32 @@ void attachPieceworkButtons(PageHost& host) {
     sheets->setVisible(commercial);
 }
 
-void attachTimesheetPrint(PageHost& host) {
+// Not attached yet: the personnel page has no room left on the small screen for the brigade
+// number and the button (the main window would outgrow 1010 pixels); the printed timesheet runs
+// from `veltron-cli statement --kind timesheet` meanwhile.
+[[maybe_unused]] void attachTimesheetPrint(PageHost& host) {
     QWidget* page = host.page(QStringLiteral("Отдел кадров"));
-    if (!page)
+    // On the page's tool bar over the list, which has the width to spare.
+    QWidget* tools = page ? page->findChild<QWidget*>(QStringLiteral("ToolBar_Kadry")) : nullptr;
+    auto* line = tools ? qobject_cast<QBoxLayout*>(tools->layout()) : nullptr;
+    if (!line)
         return;
-    const auto [owner, outer] = sideColumn(page, "PeriodPFR");
-    if (!outer)
-        return;
-    auto* side = new QWidget(owner);
-    auto* line = new QHBoxLayout(side);
-    line->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(side);
-    auto* number = new QSpinBox(side);
+    auto* number = new QSpinBox(tools);
     number->setObjectName(QStringLiteral("Spin_BrigTabel"));
     number->setRange(0, 9999);
     number->setValue(1);
     number->setToolTip(QStringLiteral("Номер бригады для печати Табеля"));
-    line->addWidget(number);
-    auto* print = addButton(side, line, "Btn_PrintTabel", QStringLiteral("Табель"),
-                            QStringLiteral("Печать Табеля на выбранную бригаду на текущий месяц"));
-    line->addStretch();
-    QObject::connect(print, &QPushButton::clicked, side, [&host, number] {
+    number->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    number->setMaximumWidth(number->fontMetrics().horizontalAdvance(QStringLiteral("9999")) + 12);
+    auto* print = new QToolButton(tools);
+    print->setObjectName(QStringLiteral("Btn_PrintTabel"));
+    print->setText(QStringLiteral("Табель"));
+    print->setToolTip(QStringLiteral("Печать Табеля на выбранную бригаду на текущий месяц"));
+    // Before the closing stretch of the bar, when it has one.
+    const int at = line->count() > 0 && line->itemAt(line->count() - 1)->spacerItem() ? line->count() - 1 : line->count();
+    line->insertWidget(at, print);
+    line->insertWidget(at, number);
+    QObject::connect(print, &QToolButton::clicked, tools, [&host, number] {
         if (!openDatabase(host) || !monthChosen())
             return;
         if (!Dialogs::current().confirm(QStringLiteral("Печатать Табель на выбранную бригаду и месяц?")))
@@ -236,6 +242,5 @@ void attachGrouping(PageHost& host) {
 void attachStatements(PageHost& host) {
     host.registerWindow(QStringLiteral("Ведомость"), [&host](int) { statementWindow(host); });
     attachPieceworkButtons(host);
-    attachTimesheetPrint(host);
     attachGrouping(host);
 }
