@@ -18,6 +18,7 @@
 #include "cli/stock_command.h"
 #include "cli/setup_command.h"
 #include "cli/staj_command.h"
+#include "cli/statement_command.h"
 #include "cli/upgrade_command.h"
 
 #include <functional>
@@ -165,6 +166,7 @@ const std::vector<Verb>& verbs() {
          false, pfrSharesCommand, {QStringLiteral("--pdf"), QStringLiteral("--autumn"), QStringLiteral("--accrued")}},
         {QStringLiteral("sick-sheet"), QStringLiteral("--idn I --date DD.MM.YYYY [--year Y] [--employer N] [--pdf] [--forms DIR] [--main PATH]"), QStringLiteral("save the sick-leave calculation sheet of an employee (the two years before the working year, in the forms folder's Справки), optionally also as PDF"), {QStringLiteral("--idn"), QStringLiteral("--date"), QStringLiteral("--year"), QStringLiteral("--employer"), QStringLiteral("--forms"), QStringLiteral("--main")}, false, sickSheetCommand, {QStringLiteral("--pdf")}},
         {QStringLiteral("dismissal"), QStringLiteral("--idn I --year Y --month M [--kind u1|u2] [--employer N] [--date DD.MM.YYYY] [--pdf] [--forms DIR] [--main PATH]"), QStringLiteral("save the dismissal certificates of an employee (u1 ordinary, u2 closing of the enterprise; both unless --kind) in the forms folder's Справки, optionally also as PDF"), {QStringLiteral("--idn"), QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--kind"), QStringLiteral("--employer"), QStringLiteral("--date"), QStringLiteral("--forms"), QStringLiteral("--main")}, false, dismissalCommand, {QStringLiteral("--pdf")}},
+        {QStringLiteral("statement"), QStringLiteral("--kind full|paysheets|timesheet|grouping|health|no2|no3|summary --year Y --month M --employer N [--brigade B] [--pdf] [--forms DIR] [--out DIR] [--main PATH]"), QStringLiteral("save a payroll form of a month: the statement of a brigade (of all brigades without --brigade), the pay sheets or the printed timesheet of a brigade, the social-tax sums by accounting group, the health-care statement of a brigade number, the statements no. 2 and no. 3 of a brigade, or the summary of all brigades; optionally also as PDF"), {QStringLiteral("--kind"), QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--employer"), QStringLiteral("--brigade"), QStringLiteral("--forms"), QStringLiteral("--out"), QStringLiteral("--main")}, false, statementCommand, {QStringLiteral("--pdf")}},
         {QStringLiteral("kladr-import"), QStringLiteral("--dir DIR [--kladr PATH]"),
          QStringLiteral("load the address classifier's files KLADR.DBF and STREET.DBF of DIR into the classifier "
                         "database and rebuild its district, town and settlement tables, all or nothing"),

@@ -13,6 +13,7 @@
 #include "payroll/card/salary_card_opener.h"
 #include "payroll/payroll_page/payroll_page.h"
 #include "payroll/sick_leave/sick_leave_hooks.h"
+#include "payroll/statements/statement_hooks.h"
 #include "payroll/timesheet/timesheet_hooks.h"
 #include "personnel/kladr/kladr_hooks.h"
 #include "personnel/passport/passport_hooks.h"
@@ -56,5 +57,6 @@ void installSubsystems() {
         attachAdministration,
         attachSocialTax,
         attachBankPages,
+        attachStatements,
     });
 }

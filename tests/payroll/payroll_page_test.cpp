@@ -334,7 +334,7 @@ TEST_F(PayrollPageTest, ToolBar) {
     dialogs.questions.clear();
     for (const char* name : {"Btn_Vedom", "Btn_KartaEsn", "Btn_U1", "Btn_RaschetBL", "Btn_U2"})
         tool(name)->trigger();
-    EXPECT_EQ(dialogs.messages, (QStringList{QStringLiteral("Окно \"Ведомость\" пока не готово.")}));
+    EXPECT_EQ(dialogs.messages, (QStringList{QStringLiteral("Сначала определитесь с месяцем данных!")}));
     EXPECT_EQ(dialogs.questions,
               (QStringList{QStringLiteral("Распечатать Индивидуальную карточку ЕСН?"),
                            QStringLiteral("Распечатать Справку на увольнение (для расчета б/л)?"),

@@ -1,0 +1,246 @@
+#include "payroll/statements/statement_hooks.h"
+
+#include "app/open_saved_form.h"
+#include "app/page_helpers.h"
+#include "app/page_host.h"
+#include "core/dialogs.h"
+#include "core/registry.h"
+#include "core/session.h"
+#include "data/TDM.h"
+#include "payroll/statements/statement_forms.h"
+#include "piecework/TF_Brig.h"
+
+#include <QBoxLayout>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+
+namespace {
+
+using statements::StatementKind;
+
+TDM* openDatabase(PageHost& host) {
+    TDM* dm = host.dm();
+    return dm && dm->Database.isOpen() ? dm : nullptr;
+}
+
+// The request of the working period; the forms are saved under FormsLocal, the message names the
+// same file under Forms.
+statements::StatementRequest request(PageHost& host, StatementKind kind) {
+    const Session& s = session();
+    statements::StatementRequest r;
+    r.kind = kind;
+    r.year = s.year();
+    r.month = s.CurrMonth;
+    r.employer = s.CurrOrg;
+    r.formsDir = s.FormsDir;
+    r.outDir = Registry().readString(reg::Common, QStringLiteral("FormsLocal"), s.FormsDir);
+    r.periodText = host.panel(0);
+    return r;
+}
+
+void show(const statements::StatementRequest& r, const ReportResult& result) {
+    if (!result.ok()) {
+        // A missing template has its own words; anything else while filling is "Ошибка!".
+        const bool said = result.error.startsWith(QStringLiteral("Ошибка подключения")) ||
+                          result.error == statements::kNoCards;
+        Dialogs::current().message(said ? result.error : QStringLiteral("Ошибка!"));
+        return;
+    }
+    const QString said = statements::successMessage(r.kind);
+    if (!said.isEmpty()) {
+        const QString local = Registry().readString(reg::Common, QStringLiteral("FormsLocal"), session().FormsDir);
+        const QString shown = Registry().readString(reg::Common, QStringLiteral("Forms"), local);
+        QString path = result.paths.first();
+        if (path.startsWith(local))
+            path = shown + path.mid(local.size());
+        Dialogs::current().message(said + path);
+    }
+    openSavedForm(result.paths.first());
+}
+
+void run(PageHost& host, StatementKind kind, std::optional<int> brigade) {
+    TDM* dm = openDatabase(host);
+    if (!dm)
+        return;
+    statements::StatementRequest r = request(host, kind);
+    r.brigade = brigade;
+    show(r, statements::writeStatement(*dm, r));
+}
+
+bool monthChosen() {
+    if (session().CurrMonth >= 1)
+        return true;
+    Dialogs::current().message(kChooseMonthFirst);
+    return false;
+}
+
+std::optional<int> chooseBrigade(PageHost& host) {
+    TDM* dm = openDatabase(host);
+    return dm ? TF_Brig::choose(*dm, session().CurrOrg, host.hostWindow()) : std::nullopt;
+}
+
+// "Ведомость": the full form for a commercial installation, the health-care form otherwise.
+void statementWindow(PageHost& host) {
+    if (!openDatabase(host) || !monthChosen())
+        return;
+    if (session().InstallKind == u"Коммерческая") {
+        if (const std::optional<int> b = chooseBrigade(host))
+            run(host, StatementKind::Full, *b);
+        return;
+    }
+    const std::optional<QString> typed =
+        Dialogs::current().input(QStringLiteral("Введите номер бригады"), QStringLiteral("№: "), QStringLiteral("1"));
+    if (!typed)
+        return;
+    bool ok = false;
+    const int number = typed->trimmed().toInt(&ok);
+    if (!ok || number < 0) {
+        Dialogs::current().message(QStringLiteral("Введите номер бригады числом."));
+        return;
+    }
+    run(host, StatementKind::Health, number);
+}
+
+QPushButton* addButton(QWidget* owner, QBoxLayout* column, const char* name, const QString& caption,
+                       const QString& hint = {}) {
+    auto* b = new QPushButton(caption, owner);
+    b->setObjectName(QString::fromLatin1(name));
+    if (!hint.isEmpty())
+        b->setToolTip(hint);
+    column->addWidget(b);
+    return b;
+}
+
+// The column beside a page's list that holds the named control, so that what is added takes no
+// width of its own; the page itself when there is none.
+std::pair<QWidget*, QBoxLayout*> sideColumn(QWidget* page, const char* childName) {
+    if (auto* child = page->findChild<QWidget*>(QString::fromLatin1(childName)))
+        if (QWidget* side = child->parentWidget(); side && side != page)
+            if (auto* column = qobject_cast<QBoxLayout*>(side->layout()))
+                return {side, column};
+    return {page, qobject_cast<QBoxLayout*>(page->layout())};
+}
+
+void attachPieceworkButtons(PageHost& host) {
+    QWidget* page = host.page(QStringLiteral("Сдельщики"));
+    if (!page)
+        return;
+    const auto [owner, outer] = sideColumn(page, "Lab_Da");
+    if (!outer)
+        return;
+    auto* side = new QWidget(owner);
+    side->setObjectName(QStringLiteral("Panel_Vedom"));
+    auto* column = new QVBoxLayout(side);
+    column->setContentsMargins(0, 0, 0, 0);
+    // Above the column's closing stretch, when it has one.
+    outer->insertWidget(outer->count() > 0 && outer->itemAt(outer->count() - 1)->spacerItem() ? outer->count() - 1
+                                                                                              : outer->count(),
+                        side);
+    const bool commercial = [] { return session().InstallKind.isEmpty() || session().InstallKind == u"Коммерческая"; }();
+    QObject::connect(addButton(side, column, "Btn_VedomSdel", QStringLiteral("Ведомость")), &QPushButton::clicked, side,
+                     [&host] { statementWindow(host); });
+    QObject::connect(addButton(side, column, "Btn_VedomTek", QStringLiteral("Создать Расчетную ведомость за тек. месяц")),
+                     &QPushButton::clicked, side, [&host] {
+                         if (!openDatabase(host) || !monthChosen())
+                             return;
+                         if (const std::optional<int> b = chooseBrigade(host))
+                             run(host, StatementKind::Full, *b);
+                     });
+    QPushButton* all = addButton(side, column, "Btn_VedomAll", QStringLiteral("Общая ведомость"));
+    QObject::connect(all, &QPushButton::clicked, side, [&host] {
+        if (openDatabase(host) && monthChosen())
+            run(host, StatementKind::Full, std::nullopt);
+    });
+    const auto brigadeForm = [&host, side, column](const char* name, const QString& caption, StatementKind kind) {
+        QPushButton* b = addButton(side, column, name, caption);
+        QObject::connect(b, &QPushButton::clicked, side, [&host, kind] {
+            if (!openDatabase(host) || !monthChosen())
+                return;
+            if (const std::optional<int> brigade = chooseBrigade(host))
+                run(host, kind, *brigade);
+        });
+        return b;
+    };
+    QPushButton* second = brigadeForm("Btn_Vedom2", QStringLiteral("Ведомость 2"), StatementKind::Second);
+    QPushButton* third = brigadeForm("Btn_Vedom3", QStringLiteral("Ведомость 3"), StatementKind::Third);
+    QPushButton* summary = addButton(side, column, "Btn_Svod", QStringLiteral("Сводная"));
+    QObject::connect(summary, &QPushButton::clicked, side, [&host] {
+        if (openDatabase(host) && monthChosen())
+            run(host, StatementKind::Summary, std::nullopt);
+    });
+    QPushButton* sheets = addButton(side, column, "Btn_Listki", QStringLiteral("Расчетн. листки"));
+    QObject::connect(sheets, &QPushButton::clicked, side, [&host] {
+        if (!openDatabase(host) || !monthChosen())
+            return;
+        if (const std::optional<int> b = chooseBrigade(host))
+            run(host, StatementKind::PaySheets, *b);
+    });
+    all->setVisible(commercial);
+    second->setVisible(commercial);
+    third->setVisible(commercial);
+    summary->setVisible(commercial);
+    sheets->setVisible(commercial);
+}
+
+// Not attached yet: the personnel page has no room left on the small screen for the brigade
+// number and the button (the main window would outgrow 1010 pixels); the printed timesheet runs
+// from `veltron-cli statement --kind timesheet` meanwhile.
+[[maybe_unused]] void attachTimesheetPrint(PageHost& host) {
+    QWidget* page = host.page(QStringLiteral("Отдел кадров"));
+    // On the page's tool bar over the list, which has the width to spare.
+    QWidget* tools = page ? page->findChild<QWidget*>(QStringLiteral("ToolBar_Kadry")) : nullptr;
+    auto* line = tools ? qobject_cast<QBoxLayout*>(tools->layout()) : nullptr;
+    if (!line)
+        return;
+    auto* number = new QSpinBox(tools);
+    number->setObjectName(QStringLiteral("Spin_BrigTabel"));
+    number->setRange(0, 9999);
+    number->setValue(1);
+    number->setToolTip(QStringLiteral("Номер бригады для печати Табеля"));
+    number->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    number->setMaximumWidth(number->fontMetrics().horizontalAdvance(QStringLiteral("9999")) + 12);
+    auto* print = new QToolButton(tools);
+    print->setObjectName(QStringLiteral("Btn_PrintTabel"));
+    print->setText(QStringLiteral("Табель"));
+    print->setToolTip(QStringLiteral("Печать Табеля на выбранную бригаду на текущий месяц"));
+    // Before the closing stretch of the bar, when it has one.
+    const int at = line->count() > 0 && line->itemAt(line->count() - 1)->spacerItem() ? line->count() - 1 : line->count();
+    line->insertWidget(at, print);
+    line->insertWidget(at, number);
+    QObject::connect(print, &QToolButton::clicked, tools, [&host, number] {
+        if (!openDatabase(host) || !monthChosen())
+            return;
+        if (!Dialogs::current().confirm(QStringLiteral("Печатать Табель на выбранную бригаду и месяц?")))
+            return;
+        run(host, StatementKind::Timesheet, number->value());
+    });
+}
+
+void attachGrouping(PageHost& host) {
+    QWidget* page = host.page(QStringLiteral("Суммы ЕСН"));
+    if (!page || !page->layout())
+        return;
+    auto* side = new QWidget(page);
+    auto* line = new QHBoxLayout(side);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* b = addButton(side, line, "Btn_GrBuh", QStringLiteral("  Группировка начислений по группам бух. учета"));
+    line->addStretch();
+    page->layout()->addWidget(side);
+    QObject::connect(b, &QPushButton::clicked, side, [&host] {
+        if (!openDatabase(host) || !monthChosen())
+            return;
+        const QString before = host.panel(2);
+        host.setPanel(2, QStringLiteral("Формирование отчета..."));
+        run(host, StatementKind::Grouping, std::nullopt);
+        host.setPanel(2, before);
+    });
+}
+
+} // namespace
+
+void attachStatements(PageHost& host) {
+    host.registerWindow(QStringLiteral("Ведомость"), [&host](int) { statementWindow(host); });
+    attachPieceworkButtons(host);
+    attachGrouping(host);
+}
