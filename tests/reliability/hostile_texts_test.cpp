@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -182,6 +183,7 @@ public: // the table of stores drives the fixture from lambdas
 
 TEST_F(HostileTexts, EveryStoreKeepsTheTextVerbatimOrRefusesItWhole) {
     for (const Store& s : stores()) {
+        QStringList refused;
         for (const HostileText& h : hostileTexts()) {
             SCOPED_TRACE(std::string(s.name) + ", " + h.name);
             db.dialogs().messages.clear();
@@ -190,9 +192,12 @@ TEST_F(HostileTexts, EveryStoreKeepsTheTextVerbatimOrRefusesItWhole) {
             if (stored) {
                 EXPECT_EQ(*stored, h.text) << "stored, but not as given";
             } else {
+                refused.append(QString::fromLatin1(h.name));
                 EXPECT_EQ(s.rows(*this), before) << "refused, but something of it was kept";
                 EXPECT_FALSE(db.dialogs().messages.isEmpty()) << "refused without a word";
             }
         }
+        // Which texts a store cannot keep is worth knowing, not asserting.
+        std::printf("%s: refused %s\n", s.name, refused.isEmpty() ? "none" : qPrintable(refused.join(QStringLiteral(", "))));
     }
 }
