@@ -30,6 +30,7 @@
 #include "demo/enterprise.h"
 #include "demo/enterprise_writer.h"
 #include "demo/monthly_cards.h"
+#include "payroll/bank/bank_store.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -351,6 +352,74 @@ QString said(const KladrCounts& c) {
     return parts.join(u'/');
 }
 
+// The bank register of one payment document: the employer's bank details, an account for each
+// employee of the whole demo and a transfer to each in the document.
+const QString kBankDocument = QStringLiteral("Зарплата за март");
+constexpr int kBankOrder = 17;
+
+void preparePayments(const QString& db) {
+    TDM dm;
+    dm.openMain(db, testCredentials());
+    bank::Requisites r = bank::readRequisites(dm, kEmployer);
+    r.bankNumber = 8640;
+    r.employerName = QStringLiteral("Предприятие");
+    r.bankOffice = QStringLiteral("Отделение 8640");
+    if (!bank::saveRequisites(dm, kEmployer, r))
+        throw std::runtime_error("cannot save the bank details");
+    const fb::Table people = dm.Temp.fetchAll(QStringLiteral("select idn from personal order by idn"));
+    dm.Temp.close();
+    for (const fb::Row& row : people.rows) {
+        const int idn = int(row[0].toInt());
+        if (!bank::setAccount(dm, idn, QStringLiteral("408178103000%1").arg(idn, 8, 10, QChar(u'0'))) ||
+            !bank::savePayment(dm, kEmployer, idn, QDate(kYear, 4, 5), kBankDocument, Money::fromDouble(1000 + idn)))
+            throw std::runtime_error("cannot enter the bank payments");
+    }
+}
+
+// The register export is one act: the payments marked with the order and the file counter
+// advanced, and the register's file in the folder, all or none of the three.
+struct BankState {
+    int counter = 0;
+    qint64 payments = 0, marked = 0;
+};
+
+BankState bankState(const QString& db) {
+    TDM dm;
+    dm.openMain(db, testCredentials());
+    BankState b;
+    b.counter = bank::readRequisites(dm, kEmployer).fileCounter;
+    const fb::Table t = dm.Temp.fetchAll(
+        QStringLiteral("select count(*), sum(case when plat_nom=? then 1 else 0 end) from sberbank where opisanie=?"
+                       " and rabotodat=?"),
+        {kBankOrder, kBankDocument, kEmployer});
+    dm.Temp.close();
+    b.payments = t.rows.at(0)[0].toInt();
+    b.marked = t.rows.at(0)[1].toInt();
+    return b;
+}
+
+int brokenBankExport(const QString& folder, const BankState& before, const std::map<QString, QByteArray>& fresh,
+                     const QString& when, bool done, int& leftovers) {
+    try {
+        const BankState now = bankState(folder + QStringLiteral("/main.fdb"));
+        const Folder files = readFolder(folder + QStringLiteral("/out"));
+        leftovers += int(files.hidden.size());
+        if (!files.hidden.isEmpty())
+            out() << "  " << when << ": left behind: " << files.hidden.join(QStringLiteral(", ")) << "\n";
+        const bool marked = now.marked == now.payments && now.counter == before.counter + 1;
+        const bool unmarked = now.marked == 0 && now.counter == before.counter;
+        const bool written = files.files == fresh, none = files.files.empty();
+        if ((marked && written) || (!done && unmarked && none))
+            return 0;
+        out() << "  " << when << ": " << now.marked << " of " << now.payments << " payments marked, file counter "
+              << before.counter << " -> " << now.counter << ", " << files.files.size() << " files in the folder"
+              << (none || written ? "" : " (not the register a whole run writes)") << "\n";
+    } catch (const std::exception& e) {
+        out() << "  " << when << ": the database cannot be read: " << e.what() << "\n";
+    }
+    return 1;
+}
+
 // One writer of the trials. A trial has a folder of its own: the main database "main.fdb", the
 // classifier "kladr.fdb" and the output folder "out".
 struct Writer {
@@ -625,6 +694,32 @@ int main(int argc, char** argv) {
         }
         addExport(QStringLiteral("export-accounting"),
                   QStringList{QStringLiteral("--month"), QString::number(kRecalcMonth)} + yearEmployer());
+
+        {
+            const QString paid = home.file(QStringLiteral("paid.fdb"));
+            QFile::copy(whole, paid);
+            preparePayments(paid);
+            const BankState before = bankState(paid);
+            const auto args = [](const QString& folder) {
+                return QStringList{QStringLiteral("export-bank"), QStringLiteral("--employer"), QString::number(kEmployer),
+                                   QStringLiteral("--document"), kBankDocument, QStringLiteral("--order"),
+                                   QString::number(kBankOrder), QStringLiteral("--date"), QStringLiteral("06.04.2012"),
+                                   QStringLiteral("--out"), folder + QStringLiteral("/out"), QStringLiteral("--main"),
+                                   folder + QStringLiteral("/main.fdb")};
+            };
+            const QString first = folderOf(QStringLiteral("first-export-bank"));
+            copyOf(paid)(first);
+            run(o.cli, args(first));
+            auto fresh = std::make_shared<std::map<QString, QByteArray>>(readFolder(first + QStringLiteral("/out")).files);
+            if (fresh->size() != 1)
+                throw std::runtime_error("export-bank of the demo's payments writes no register");
+            writers.push_back({QStringLiteral("export-bank"), copyOf(paid), args,
+                               [&, fresh, before](const QString& folder, const QString& when, bool done) {
+                                   return brokenUnits(folder + QStringLiteral("/main.fdb"), when) +
+                                          brokenBankExport(folder, before, *fresh, when, done, leftovers);
+                               },
+                               QStringLiteral("main.fdb"), QString(), false, 1});
+        }
 
         // A whole run of each writer: it passes the checks, and its time sets the trials' delays.
         for (Writer& w : writers) {
