@@ -406,14 +406,20 @@ int brokenBankExport(const QString& folder, const BankState& before, const std::
         leftovers += int(files.hidden.size());
         if (!files.hidden.isEmpty())
             out() << "  " << when << ": left behind: " << files.hidden.join(QStringLiteral(", ")) << "\n";
-        const bool marked = now.marked == now.payments && now.counter == before.counter + 1;
-        const bool unmarked = now.marked == 0 && now.counter == before.counter;
-        const bool written = files.files == fresh, none = files.files.empty();
+        // Each step of the counter has its register in the folder. An export started again after
+        // one that went through writes the document's register once more, under the next number.
+        const int steps = now.counter - before.counter;
+        const auto& [name, bytes] = *fresh.begin();
+        const bool none = files.files.empty();
+        const bool written = files.files.count(name) == 1 && files.files.at(name) == bytes &&
+                             int(files.files.size()) == steps;
+        const bool marked = now.marked == now.payments && steps >= 1 && steps <= (done ? 2 : 1);
+        const bool unmarked = now.marked == 0 && steps == 0;
         if ((marked && written) || (!done && unmarked && none))
             return 0;
         out() << "  " << when << ": " << now.marked << " of " << now.payments << " payments marked, file counter "
               << before.counter << " -> " << now.counter << ", " << files.files.size() << " files in the folder"
-              << (none || written ? "" : " (not the register a whole run writes)") << "\n";
+              << (none || written ? "" : " (not the registers of the counter's steps)") << "\n";
     } catch (const std::exception& e) {
         out() << "  " << when << ": the database cannot be read: " << e.what() << "\n";
     }
