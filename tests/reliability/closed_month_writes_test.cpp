@@ -14,6 +14,7 @@
 #include "support/qt_printers.h"
 #include "support/test_env.h"
 #include "taxes/esn_card/esn_card_store.h"
+#include "taxes/esn_recalc/esn_recalc.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,10 @@ Outcome of(MonthWrite w) {
 }
 Outcome of(const piecework::RecalcResult& r) {
     using S = piecework::RecalcResult::Status;
+    return r.status == S::Done ? Outcome::Written : r.status == S::MonthClosed ? Outcome::Refused : Outcome::Failed;
+}
+Outcome of(const esnrecalc::Result& r) {
+    using S = esnrecalc::Result::Status;
     return r.status == S::Done ? Outcome::Written : r.status == S::MonthClosed ? Outcome::Refused : Outcome::Failed;
 }
 Outcome of(piecework::HoursWrite w) {
@@ -167,7 +172,8 @@ public: // the table of writers drives the fixture from lambdas
             "select count(*), coalesce(sum(povrem),0), coalesce(sum(sdelno),0), coalesce(sum(hours),0)"
             " from zp_karta where idn=? and god=2012 and mes=2",
             "select count(*), coalesce(sum(povrem),0) from zp_karta_log where idn=? and god=2012 and mes=2",
-            "select count(*), coalesce(sum(vsego),0) from esn where idn=? and god=2012 and mes=2",
+            "select count(*), coalesce(sum(vsego),0), coalesce(sum(fcc),0), coalesce(sum(s14),0) from esn"
+            " where idn=? and god=2012 and mes=2",
             "select count(*), coalesce(sum(vsego),0) from esn_log where idn=? and god=2012 and mes=2",
             "select count(*), coalesce(sum(sumnac),0) from nd_doxn where idn=? and god=2012 and mes=2",
             "select count(*), coalesce(sum(sumnac),0) from nd_doxn_log where idn=? and god=2012 and mes=2",
@@ -200,6 +206,14 @@ public: // the table of writers drives the fixture from lambdas
             {"timesheet: batch writer", [](ClosedMonthWrites& t) { return t.batchTimesheet(); }, true},
             {"salary card with its income registers", [](ClosedMonthWrites& t) { return t.postCard(20000); }, true},
             {"social-tax card with its income registers", [](ClosedMonthWrites& t) { return t.saveEsnCard(30000); },
+             true},
+            {"social tax: recalculation of the month",
+             [](ClosedMonthWrites& t) {
+                 // Contributions no calculation gives, so that the recalculation changes the row.
+                 t.exec(QStringLiteral("update esn set fcc=-7, s14=-7 where idn=? and god=? and mes=? and rabotodat=?"),
+                        {t.idn, kYear, kMonth, kEmployer});
+                 return [&t] { return of(esnrecalc::recalculateMonth(t.dm(), {kYear, kMonth, kEmployer})); };
+             },
              true},
             {"piece-work output: save", [](ClosedMonthWrites& t) { return t.saveOutput(25); }, true},
             {"piece-work: hours on the salary card",

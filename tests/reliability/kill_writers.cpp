@@ -1,14 +1,22 @@
-// A batch writer killed at a random moment leaves a sound database of whole units of work.
+// A batch writer killed at a random moment leaves a sound database of whole units of work and
+// export folders holding whole sets of files.
 //
-// Each trial starts a real writer as a child process, in turn `veltron-cli demo` on a newly
-// created database and `veltron-cli piecework-recalc` on a demo whose article rates were raised,
-// kills it with SIGKILL after a random delay and checks the database: `gfix -v -full` reports no
-// error (its warnings, orphan pages a killed process leaves, are counted apart), and every unit of
-// work is whole (a salary card with its log row and its social-tax row; an employee with the
-// year's PERS_EXT and TABEL_RAB rows, the address and the passport; no income-register row
-// without the month's social-tax row; the month's output repriced all or not at all, each card
-// holding its sum). The writer is then started again; it must finish, or refuse with its message,
-// and the checks must still hold.
+// Each trial starts a real writer as a child process, the writers in turn: `veltron-cli demo` on
+// a newly created database; a batch of employee additions and a batch of salary-card postings
+// (this program started again as the child, running the demo's own writers: the enterprise's
+// workers through the employee store, then every month's card through the card store);
+// `veltron-cli piecework-recalc` on a demo whose article rates were raised; `recalc-esn` on a month
+// whose contributions were spoiled; `export-pfr`, `export-ndfl` and `export-accounting` into a
+// folder holding an earlier set of their files; `kladr-import` into a classifier holding an earlier,
+// smaller import. It kills the writer with SIGKILL after a random delay and checks: `gfix -v -full`
+// reports no error (its warnings, orphan pages a killed process leaves, are counted apart); every
+// unit of work is whole (a salary card with its log row and its social-tax row; an employee with the
+// year's PERS_EXT and TABEL_RAB rows, the address and the passport; no income-register row without
+// the month's social-tax row; a month repriced or recalculated all or not at all; the classifier's
+// tables all of the earlier import or all of the new one); an export folder holds the earlier set
+// or the new set, every file whole, never a mixture (hidden temporaries a killed export leaves are
+// counted apart). The writer is then started again; it must finish, or refuse with its message, and
+// the checks must still hold, now with the writer's work done.
 //
 //   kill_writers --cli PATH [--trials N] [--seed S] [--employees N]
 //
@@ -18,7 +26,15 @@
 #include "data/TDM.h"
 #include "support/test_env.h"
 
+#include "data/schema.h"
+#include "demo/enterprise.h"
+#include "demo/enterprise_writer.h"
+#include "demo/monthly_cards.h"
+#include "payroll/bank/bank_store.h"
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -26,6 +42,10 @@
 #include <QTextStream>
 #include <QThread>
 
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
 #include <random>
 
 namespace {
@@ -175,17 +195,250 @@ void raiseRates(const QString& db) {
     dm.runUnitOrThrow([](UnitOfWork& u) { u.exec(QStringLiteral("update spr_artikul set rasc = rasc + 1.2345")); });
 }
 
+constexpr int kYear = 2012;
+constexpr int kEmployer = 1;
+
+QStringList yearEmployer() {
+    return {QStringLiteral("--year"), QString::number(kYear), QStringLiteral("--employer"), QString::number(kEmployer)};
+}
+
 QStringList recalcArgs(const QString& db) {
-    return {QStringLiteral("piecework-recalc"), QStringLiteral("--year"), QStringLiteral("2012"),
-            QStringLiteral("--month"), QString::number(kRecalcMonth), QStringLiteral("--employer"),
-            QStringLiteral("1"), QStringLiteral("--what"), QStringLiteral("pay"), QStringLiteral("--main"), db};
+    return QStringList{QStringLiteral("piecework-recalc"), QStringLiteral("--month"), QString::number(kRecalcMonth),
+                       QStringLiteral("--what"), QStringLiteral("pay"), QStringLiteral("--main"), db} +
+           yearEmployer();
 }
 
 QStringList demoArgs(const Options& o, const QString& db) {
     return {QStringLiteral("demo"), QStringLiteral("--main"), db, QStringLiteral("--employees"),
-            QString::number(o.employees), QStringLiteral("--year"), QStringLiteral("2012"), QStringLiteral("--seed"),
+            QString::number(o.employees), QStringLiteral("--year"), QString::number(kYear), QStringLiteral("--seed"),
             QString::number(o.seed)};
 }
+
+// The social-tax recalculation of month 3 is one unit: the contributions of the month's rows are
+// spoiled beforehand (a value no calculation gives), and afterwards either every row still holds it
+// or none does. With `done`, none does and the month has rows.
+constexpr double kSpoiled = -7;
+
+void spoilContributions(const QString& db) {
+    TDM dm;
+    dm.openMain(db, testCredentials());
+    dm.runUnitOrThrow([](UnitOfWork& u) {
+        u.exec(QStringLiteral("update esn set fcc=? where god=? and mes=? and rabotodat=?"),
+               {kSpoiled, kYear, kRecalcMonth, kEmployer});
+    });
+}
+
+int brokenEsnRecalc(const QString& db, const QString& when, bool done) {
+    try {
+        TDM dm;
+        dm.openMain(db, testCredentials());
+        const fb::Table t = dm.Temp.fetchAll(
+            QStringLiteral("select count(*), sum(case when fcc=? then 1 else 0 end) from esn where god=? and mes=?"
+                           " and rabotodat=?"),
+            {kSpoiled, kYear, kRecalcMonth, kEmployer});
+        const qint64 rows = t.rows.at(0)[0].toInt(), spoiled = t.rows.at(0)[1].toInt();
+        if (rows == 0 || (spoiled != 0 && spoiled != rows) || (done && spoiled != 0)) {
+            out() << "  " << when << ": " << spoiled << " of " << rows << " social-tax rows of the month still spoiled\n";
+            return 1;
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        out() << "  " << when << ": the database cannot be read: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+int countOf(const QString& db, const QString& sql) {
+    TDM dm;
+    dm.openMain(db, testCredentials());
+    return int(dm.Temp.scalar(sql).toInt());
+}
+
+// The files of an output folder, by path relative to it. Hidden files (the temporaries an export
+// writes under ".~<name>" before moving them into place) are listed apart.
+struct Folder {
+    std::map<QString, QByteArray> files;
+    QStringList hidden;
+};
+
+Folder readFolder(const QString& dir) {
+    Folder f;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(dir).relativeFilePath(path);
+        if (QFileInfo(path).fileName().startsWith(u'.')) {
+            f.hidden.append(relative);
+            continue;
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read " + path.toStdString());
+        f.files[relative] = file.readAll();
+    }
+    return f;
+}
+
+void writeFolder(const QString& dir, const std::map<QString, QByteArray>& files) {
+    for (const auto& [relative, bytes] : files) {
+        const QString path = dir + u'/' + relative;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            throw std::runtime_error("cannot write " + path.toStdString());
+    }
+}
+
+// An export's folder holds the earlier set or the new set of files: the same names, every file
+// byte for byte one of the two, all of the same set. With `done`, the new set.
+int brokenOutput(const QString& dir, const std::map<QString, QByteArray>& earlier,
+                 const std::map<QString, QByteArray>& fresh, const QString& when, bool done, int& leftovers) {
+    const Folder now = readFolder(dir);
+    leftovers += int(now.hidden.size());
+    if (!now.hidden.isEmpty())
+        out() << "  " << when << ": left behind: " << now.hidden.join(QStringLiteral(", ")) << "\n";
+    int broken = 0, ofEarlier = 0, ofFresh = 0;
+    for (const auto& [relative, bytes] : fresh) {
+        const auto found = now.files.find(relative);
+        if (found == now.files.end()) {
+            out() << "  " << when << ": " << relative << " is missing\n";
+            ++broken;
+        } else if (found->second == bytes) {
+            ++ofFresh;
+        } else if (found->second == earlier.at(relative)) {
+            ++ofEarlier;
+        } else {
+            out() << "  " << when << ": " << relative << " is neither the earlier file nor the new one ("
+                  << found->second.size() << " bytes)\n";
+            ++broken;
+        }
+    }
+    for (const auto& [relative, bytes] : now.files)
+        if (fresh.count(relative) == 0) {
+            out() << "  " << when << ": " << relative << " is no file of the set\n";
+            ++broken;
+        }
+    if (ofEarlier > 0 && ofFresh > 0) {
+        out() << "  " << when << ": a mixture: " << ofEarlier << " earlier and " << ofFresh << " new files\n";
+        ++broken;
+    }
+    if (done && ofFresh != int(fresh.size())) {
+        out() << "  " << when << ": the export did not run to its end: " << ofFresh << " of " << fresh.size()
+              << " files new\n";
+        ++broken;
+    }
+    return broken;
+}
+
+// The classifier's tables after an import: all of one import's counts.
+using KladrCounts = std::vector<qint64>;
+
+KladrCounts kladrCounts(const QString& path) {
+    TDM dm;
+    dm.openKladr(path, testCredentials());
+    fb::Query q;
+    q.bindTo(dm.Kladr, dm.Tr_Kladr);
+    KladrCounts counts;
+    for (const char* table : {"kladr_full", "street", "region", "raion", "gorod", "nasp"})
+        counts.push_back(q.scalar(QStringLiteral("select count(*) from %1").arg(QString::fromLatin1(table))).toInt());
+    q.close();
+    return counts;
+}
+
+QString said(const KladrCounts& c) {
+    QStringList parts;
+    for (qint64 n : c)
+        parts.append(QString::number(n));
+    return parts.join(u'/');
+}
+
+// The bank register of one payment document: the employer's bank details, an account for each
+// employee of the whole demo and a transfer to each in the document.
+const QString kBankDocument = QStringLiteral("Зарплата за март");
+constexpr int kBankOrder = 17;
+
+void preparePayments(const QString& db) {
+    TDM dm;
+    dm.openMain(db, testCredentials());
+    bank::Requisites r = bank::readRequisites(dm, kEmployer);
+    r.bankNumber = 8640;
+    r.employerName = QStringLiteral("Предприятие");
+    r.bankOffice = QStringLiteral("Отделение 8640");
+    if (!bank::saveRequisites(dm, kEmployer, r))
+        throw std::runtime_error("cannot save the bank details");
+    const fb::Table people = dm.Temp.fetchAll(QStringLiteral("select idn from personal order by idn"));
+    dm.Temp.close();
+    for (const fb::Row& row : people.rows) {
+        const int idn = int(row[0].toInt());
+        if (!bank::setAccount(dm, idn, QStringLiteral("408178103000%1").arg(idn, 8, 10, QChar(u'0'))) ||
+            !bank::savePayment(dm, kEmployer, idn, QDate(kYear, 4, 5), kBankDocument, Money::fromDouble(1000 + idn)))
+            throw std::runtime_error("cannot enter the bank payments");
+    }
+}
+
+// The register export is one act: the payments marked with the order and the file counter
+// advanced, and the register's file in the folder, all or none of the three.
+struct BankState {
+    int counter = 0;
+    qint64 payments = 0, marked = 0;
+};
+
+BankState bankState(const QString& db) {
+    TDM dm;
+    dm.openMain(db, testCredentials());
+    BankState b;
+    b.counter = bank::readRequisites(dm, kEmployer).fileCounter;
+    const fb::Table t = dm.Temp.fetchAll(
+        QStringLiteral("select count(*), sum(case when plat_nom=? then 1 else 0 end) from sberbank where opisanie=?"
+                       " and rabotodat=?"),
+        {kBankOrder, kBankDocument, kEmployer});
+    dm.Temp.close();
+    b.payments = t.rows.at(0)[0].toInt();
+    b.marked = t.rows.at(0)[1].toInt();
+    return b;
+}
+
+int brokenBankExport(const QString& folder, const BankState& before, const std::map<QString, QByteArray>& fresh,
+                     const QString& when, bool done, int& leftovers) {
+    try {
+        const BankState now = bankState(folder + QStringLiteral("/main.fdb"));
+        const Folder files = readFolder(folder + QStringLiteral("/out"));
+        leftovers += int(files.hidden.size());
+        if (!files.hidden.isEmpty())
+            out() << "  " << when << ": left behind: " << files.hidden.join(QStringLiteral(", ")) << "\n";
+        // Each step of the counter has its register in the folder. An export started again after
+        // one that went through writes the document's register once more, under the next number.
+        const int steps = now.counter - before.counter;
+        const auto& [name, bytes] = *fresh.begin();
+        const bool none = files.files.empty();
+        const bool written = files.files.count(name) == 1 && files.files.at(name) == bytes &&
+                             int(files.files.size()) == steps;
+        const bool marked = now.marked == now.payments && steps >= 1 && steps <= (done ? 2 : 1);
+        const bool unmarked = now.marked == 0 && steps == 0;
+        if ((marked && written) || (!done && unmarked && none))
+            return 0;
+        out() << "  " << when << ": " << now.marked << " of " << now.payments << " payments marked, file counter "
+              << before.counter << " -> " << now.counter << ", " << files.files.size() << " files in the folder"
+              << (none || written ? "" : " (not the registers of the counter's steps)") << "\n";
+    } catch (const std::exception& e) {
+        out() << "  " << when << ": the database cannot be read: " << e.what() << "\n";
+    }
+    return 1;
+}
+
+// One writer of the trials. A trial has a folder of its own: the main database "main.fdb", the
+// classifier "kladr.fdb" and the output folder "out".
+struct Writer {
+    QString name;
+    std::function<void(const QString& folder)> prepare;
+    std::function<QStringList(const QString& folder)> args;
+    // The cut units found in the trial's folder; with `done` the writer's work must be complete.
+    std::function<int(const QString& folder, const QString& when, bool done)> check;
+    QString validated = QStringLiteral("main.fdb"); // the database gfix validates
+    QString refusal;                                // the restart may refuse with this message
+    bool child = false;                             // this program runs the writer
+    qint64 span = 1;                                // ms of a whole run
+};
 
 bool parse(const QStringList& args, Options& o) {
     for (int i = 1; i < args.size(); ++i) {
@@ -210,10 +463,33 @@ bool parse(const QStringList& args, Options& o) {
     return !o.cli.isEmpty() && o.trials > 0 && o.employees > 0;
 }
 
+// The child: `--child add-employees|post-cards DB EMPLOYEES SEED` runs one of the demo's batch
+// writers on DB, as the demo does, but alone.
+int runChild(const QStringList& a) {
+    if (a.size() != 6)
+        return 2;
+    try {
+        TDM dm;
+        dm.openMain(a[3], testCredentials());
+        if (a[2] == QLatin1String("add-employees"))
+            synth::writeEnterprise(dm, synth::makeEnterprise(a[5].toUInt(), a[4].toInt(), kYear));
+        else if (a[2] == QLatin1String("post-cards"))
+            synth::postMonthlyCards(dm, kYear);
+        else
+            return 2;
+        return 0;
+    } catch (const std::exception& e) {
+        QTextStream(stderr) << "kill_writers: " << a[2] << " failed: " << e.what() << "\n";
+        return 1;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    if (app.arguments().value(1) == QLatin1String("--child"))
+        return runChild(app.arguments());
     Options o;
     if (!parse(app.arguments(), o)) {
         QTextStream(stderr) << "usage: kill_writers --cli PATH [--trials N] [--seed S] [--employees N]\n";
@@ -228,47 +504,257 @@ int main(int argc, char** argv) {
     }
     try {
         TempHome home; // settings and logs of the children go here too
-        const QString whole = freshMainDatabase(home.file(QStringLiteral("whole.fdb")));
-        const auto timedRun = [&](const QStringList& args) {
+        const QString self = QCoreApplication::applicationFilePath();
+        const auto run = [&](const QString& program, const QStringList& args) {
             QProcess p;
             QElapsedTimer t;
             t.start();
-            p.start(o.cli, args);
-            if (!p.waitForFinished(600000) || p.exitCode() != 0)
-                throw std::runtime_error("veltron-cli " + args.first().toStdString() + " does not run to its end: " +
-                                         p.readAllStandardError().toStdString());
+            p.start(program, args);
+            if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+                throw std::runtime_error(QFileInfo(program).fileName().toStdString() + " " + args.first().toStdString() +
+                                         " does not run to its end: " + p.readAllStandardError().toStdString());
             return std::max<qint64>(t.elapsed(), 1);
         };
-        const auto soundAfterWholeRun = [&](const QString& db) {
-            const Validation v = validate(gfix, db, QStringLiteral("whole run"));
-            if (brokenUnits(db, QStringLiteral("whole run")) != 0 || brokenRepricing(db, QStringLiteral("whole run")) != 0 ||
-                v.errors != 0 || v.warnings != 0)
-                throw std::runtime_error("a whole run already fails the checks");
+        const auto folderOf = [&](const QString& name) {
+            const QString dir = home.file(name);
+            QDir(dir).removeRecursively();
+            QDir().mkpath(dir + QStringLiteral("/out"));
+            return dir;
         };
-        const qint64 demoSpan = timedRun(demoArgs(o, whole));
-        soundAfterWholeRun(whole);
-        const QString recalcWhole = home.file(QStringLiteral("recalc-whole.fdb"));
-        QFile::copy(whole, recalcWhole);
-        raiseRates(recalcWhole);
-        const qint64 recalcSpan = timedRun(recalcArgs(recalcWhole));
-        soundAfterWholeRun(recalcWhole);
-        if (brokenRepricing(recalcWhole, QStringLiteral("whole run"), true) != 0)
-            throw std::runtime_error("the whole piecework-recalc run repriced nothing");
-        out() << "demo of " << o.employees << " employees: a whole run takes " << demoSpan
-              << " ms; piecework-recalc of month " << kRecalcMonth << ": " << recalcSpan << " ms; seed " << o.seed << "\n";
+
+        // The starting points the trials copy: a whole demo, and the demo's enterprise without cards.
+        const QString whole = freshMainDatabase(home.file(QStringLiteral("whole.fdb")));
+        run(o.cli, demoArgs(o, whole));
+        const int wholeCards = countOf(whole, QStringLiteral("select count(*) from zp_karta"));
+        const QString people = freshMainDatabase(home.file(QStringLiteral("people.fdb")));
+        run(self, {QStringLiteral("--child"), QStringLiteral("add-employees"), people, QString::number(o.employees),
+                   QString::number(o.seed)});
+        const int wholePeople = countOf(people, QStringLiteral("select count(*) from personal"));
+        // A classifier holding an earlier import, and the files of a larger one.
+        const QString smallDir = home.file(QStringLiteral("kladr-small")), largeDir = home.file(QStringLiteral("kladr-large"));
+        run(o.cli, {QStringLiteral("kladr-generate"), QStringLiteral("--out"), smallDir, QStringLiteral("--places"),
+                    QStringLiteral("300"), QStringLiteral("--streets"), QStringLiteral("900")});
+        run(o.cli, {QStringLiteral("kladr-generate"), QStringLiteral("--out"), largeDir, QStringLiteral("--places"),
+                    QString::number(o.employees * 400), QStringLiteral("--streets"), QString::number(o.employees * 1500)});
+        const QString earlierKladr = home.file(QStringLiteral("kladr-earlier.fdb"));
+        schema::createKladrDatabase(earlierKladr, testCredentials());
+        run(o.cli, {QStringLiteral("kladr-import"), QStringLiteral("--dir"), smallDir, QStringLiteral("--kladr"), earlierKladr});
+        const KladrCounts earlierCounts = kladrCounts(earlierKladr);
+
+        const auto copyOf = [](const QString& from) {
+            return [from](const QString& folder) {
+                if (!QFile::copy(from, folder + QStringLiteral("/main.fdb")))
+                    throw std::runtime_error("cannot copy " + from.toStdString());
+            };
+        };
+        // The units of the database, and each card holding the sum of its month's output.
+        const auto cardsWhole = [](const QString& folder, const QString& when, bool) {
+            const QString db = folder + QStringLiteral("/main.fdb");
+            return brokenUnits(db, when) + brokenRepricing(db, when);
+        };
+        std::vector<Writer> writers;
+        writers.push_back({QStringLiteral("demo"),
+                           [](const QString& folder) { freshMainDatabase(folder + QStringLiteral("/main.fdb")); },
+                           [&](const QString& folder) { return demoArgs(o, folder + QStringLiteral("/main.fdb")); },
+                           cardsWhole, QStringLiteral("main.fdb"), QStringLiteral("already holds employees"), false, 1});
+        writers.push_back({QStringLiteral("employee additions"),
+                           [](const QString& folder) { freshMainDatabase(folder + QStringLiteral("/main.fdb")); },
+                           [&](const QString& folder) {
+                               return QStringList{QStringLiteral("--child"), QStringLiteral("add-employees"),
+                                                  folder + QStringLiteral("/main.fdb"), QString::number(o.employees),
+                                                  QString::number(o.seed)};
+                           },
+                           [&](const QString& folder, const QString& when, bool done) {
+                               const QString db = folder + QStringLiteral("/main.fdb");
+                               int broken = brokenUnits(db, when);
+                               if (done && countOf(db, QStringLiteral("select count(*) from personal")) < wholePeople) {
+                                   out() << "  " << when << ": fewer employees than a whole run adds\n";
+                                   ++broken;
+                               }
+                               return broken;
+                           },
+                           QStringLiteral("main.fdb"), QString(), true, 1});
+        writers.push_back({QStringLiteral("salary-card postings"), copyOf(people),
+                           [&](const QString& folder) {
+                               return QStringList{QStringLiteral("--child"), QStringLiteral("post-cards"),
+                                                  folder + QStringLiteral("/main.fdb"), QString::number(o.employees),
+                                                  QString::number(o.seed)};
+                           },
+                           [&](const QString& folder, const QString& when, bool done) {
+                               const QString db = folder + QStringLiteral("/main.fdb");
+                               int broken = cardsWhole(folder, when, done);
+                               const int cards = countOf(db, QStringLiteral("select count(*) from zp_karta"));
+                               if (done && cards != wholeCards) {
+                                   out() << "  " << when << ": " << cards << " salary cards, a whole run posts "
+                                         << wholeCards << "\n";
+                                   ++broken;
+                               }
+                               return broken;
+                           },
+                           QStringLiteral("main.fdb"), QString(), true, 1});
+        writers.push_back({QStringLiteral("piecework-recalc"),
+                           [&](const QString& folder) {
+                               copyOf(whole)(folder);
+                               raiseRates(folder + QStringLiteral("/main.fdb"));
+                           },
+                           [](const QString& folder) { return recalcArgs(folder + QStringLiteral("/main.fdb")); },
+                           [](const QString& folder, const QString& when, bool done) {
+                               const QString db = folder + QStringLiteral("/main.fdb");
+                               return brokenUnits(db, when) + brokenRepricing(db, when, done);
+                           },
+                           QStringLiteral("main.fdb"), QString(), false, 1});
+        writers.push_back({QStringLiteral("recalc-esn"),
+                           [&](const QString& folder) {
+                               copyOf(whole)(folder);
+                               spoilContributions(folder + QStringLiteral("/main.fdb"));
+                           },
+                           [](const QString& folder) {
+                               return QStringList{QStringLiteral("recalc-esn"), QStringLiteral("--month"),
+                                                  QString::number(kRecalcMonth), QStringLiteral("--main"),
+                                                  folder + QStringLiteral("/main.fdb")} +
+                                      yearEmployer();
+                           },
+                           [](const QString& folder, const QString& when, bool done) {
+                               const QString db = folder + QStringLiteral("/main.fdb");
+                               return brokenUnits(db, when) + brokenEsnRecalc(db, when, done);
+                           },
+                           QStringLiteral("main.fdb"), QString(), false, 1});
+        writers.push_back({QStringLiteral("kladr-import"),
+                           [&](const QString& folder) {
+                               if (!QFile::copy(earlierKladr, folder + QStringLiteral("/kladr.fdb")))
+                                   throw std::runtime_error("cannot copy the classifier");
+                           },
+                           [&](const QString& folder) {
+                               return QStringList{QStringLiteral("kladr-import"), QStringLiteral("--dir"), largeDir,
+                                                  QStringLiteral("--kladr"), folder + QStringLiteral("/kladr.fdb")};
+                           },
+                           {}, QStringLiteral("kladr.fdb"), QString(), false, 1});
+        // The classifier's counts of a whole import, learnt from the whole run below.
+        auto largeCounts = std::make_shared<KladrCounts>();
+        writers.back().check = [&, largeCounts](const QString& folder, const QString& when, bool done) {
+            try {
+                const KladrCounts now = kladrCounts(folder + QStringLiteral("/kladr.fdb"));
+                if (largeCounts->empty() && done)
+                    *largeCounts = now;
+                if (now == *largeCounts || (!done && now == earlierCounts))
+                    return 0;
+                out() << "  " << when << ": the classifier holds " << said(now) << " rows, the earlier import "
+                      << said(earlierCounts) << ", the new one " << said(*largeCounts) << "\n";
+            } catch (const std::exception& e) {
+                out() << "  " << when << ": the classifier cannot be read: " << e.what() << "\n";
+            }
+            return 1;
+        };
+
+        // The exports: the new set is learnt from a whole run into an empty folder; the earlier set
+        // is the same files, each with a line added, so that every file tells which set it is of.
+        struct ExportSets {
+            std::map<QString, QByteArray> fresh, earlier;
+        };
+        int leftovers = 0;
+        const auto addExport = [&](const QString& verb, const QStringList& more) {
+            auto sets = std::make_shared<ExportSets>();
+            const auto args = [verb, more](const QString& folder) {
+                return QStringList{verb, QStringLiteral("--out"), folder + QStringLiteral("/out"), QStringLiteral("--main"),
+                                   folder + QStringLiteral("/main.fdb")} +
+                       more;
+            };
+            const QString first = folderOf(QStringLiteral("first-") + verb);
+            copyOf(whole)(first);
+            run(o.cli, args(first));
+            const Folder made = readFolder(first + QStringLiteral("/out"));
+            if (made.files.empty() || !made.hidden.isEmpty())
+                throw std::runtime_error(verb.toStdString() + " of a whole demo writes no files, or leaves temporaries");
+            sets->fresh = made.files;
+            for (const auto& [relative, bytes] : made.files)
+                sets->earlier[relative] = bytes + QByteArrayLiteral("\r\nthe earlier export\r\n");
+            writers.push_back({verb,
+                               [copy = copyOf(whole), sets](const QString& folder) {
+                                   copy(folder);
+                                   writeFolder(folder + QStringLiteral("/out"), sets->earlier);
+                               },
+                               args,
+                               [&, sets](const QString& folder, const QString& when, bool done) {
+                                   return brokenUnits(folder + QStringLiteral("/main.fdb"), when) +
+                                          brokenOutput(folder + QStringLiteral("/out"), sets->earlier, sets->fresh, when,
+                                                       done, leftovers);
+                               },
+                               QStringLiteral("main.fdb"), QString(), false, 1});
+        };
+        addExport(QStringLiteral("export-pfr"), QStringList{QStringLiteral("--period"), QStringLiteral("h1"),
+                                                            QStringLiteral("--format"), QStringLiteral("5")} +
+                                                    yearEmployer());
+        addExport(QStringLiteral("export-ndfl"), QStringList{QStringLiteral("--layout"), QStringLiteral("2012")} + yearEmployer());
+        {
+            // The accounting exchange's header template, without the moment of writing, so that
+            // two runs write the same bytes.
+            const QString exchangeTemplate = home.file(QStringLiteral("Database/Шаблоны/XML/сшо шапка.xml"));
+            QDir().mkpath(QFileInfo(exchangeTemplate).absolutePath());
+            QFile f(exchangeTemplate);
+            if (!f.open(QIODevice::WriteOnly) ||
+                f.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ФайлОбмена НачалоПериодаВыгрузки="
+                                       "\"%DATA_START%\" ОкончаниеПериодаВыгрузки=\"%DATA_END%\">\n<Организация "
+                                       "ИНН=\"%INN_ORG%\" КПП=\"%KPP_ORG%\"/>\n</ФайлОбмена>\n")
+                            .toUtf8()) < 0)
+                throw std::runtime_error("cannot write the exchange template");
+        }
+        addExport(QStringLiteral("export-accounting"),
+                  QStringList{QStringLiteral("--month"), QString::number(kRecalcMonth)} + yearEmployer());
+
+        {
+            const QString paid = home.file(QStringLiteral("paid.fdb"));
+            QFile::copy(whole, paid);
+            preparePayments(paid);
+            const BankState before = bankState(paid);
+            const auto args = [](const QString& folder) {
+                return QStringList{QStringLiteral("export-bank"), QStringLiteral("--employer"), QString::number(kEmployer),
+                                   QStringLiteral("--document"), kBankDocument, QStringLiteral("--order"),
+                                   QString::number(kBankOrder), QStringLiteral("--date"), QStringLiteral("06.04.2012"),
+                                   QStringLiteral("--out"), folder + QStringLiteral("/out"), QStringLiteral("--main"),
+                                   folder + QStringLiteral("/main.fdb")};
+            };
+            const QString first = folderOf(QStringLiteral("first-export-bank"));
+            copyOf(paid)(first);
+            run(o.cli, args(first));
+            auto fresh = std::make_shared<std::map<QString, QByteArray>>(readFolder(first + QStringLiteral("/out")).files);
+            if (fresh->size() != 1)
+                throw std::runtime_error("export-bank of the demo's payments writes no register");
+            writers.push_back({QStringLiteral("export-bank"), copyOf(paid), args,
+                               [&, fresh, before](const QString& folder, const QString& when, bool done) {
+                                   return brokenUnits(folder + QStringLiteral("/main.fdb"), when) +
+                                          brokenBankExport(folder, before, *fresh, when, done, leftovers);
+                               },
+                               QStringLiteral("main.fdb"), QString(), false, 1});
+        }
+
+        // A whole run of each writer: it passes the checks, and its time sets the trials' delays.
+        for (Writer& w : writers) {
+            const QString folder = folderOf(QStringLiteral("whole-run"));
+            w.prepare(folder);
+            w.span = run(w.child ? self : o.cli, w.args(folder));
+            const QString when = w.name + QStringLiteral(", whole run");
+            const Validation v = validate(gfix, folder + u'/' + w.validated, when);
+            if (w.check(folder, when, true) != 0 || v.errors != 0 || v.warnings != 0)
+                throw std::runtime_error("a whole run of " + w.name.toStdString() + " already fails the checks");
+            out() << w.name << ": a whole run takes " << w.span << " ms\n";
+        }
+        out() << "demo of " << o.employees << " employees, seed " << o.seed << "\n";
         out().flush();
 
         std::mt19937 random(o.seed);
         int trials = 0, broken = 0, invalid = 0, warned = 0, killedRunning = 0, restartsRefused = 0;
-        // One trial of a writer on `db`: killed at the seed's moment, checked, started again, checked.
-        const auto trial = [&](const QString& name, const QStringList& args, qint64 span, const QString& db,
-                               bool repricing) {
+        std::map<QString, std::array<int, 3>> byWriter; // trials, broken units, validation errors
+        // One trial of a writer: killed at the seed's moment, checked, started again, checked.
+        const auto trial = [&](const Writer& w) {
             ++trials;
+            const QString folder = folderOf(QStringLiteral("trial"));
+            w.prepare(folder);
+            const QString program = w.child ? self : o.cli;
             // The seed fixes the moment as a share of a whole run, the same share on any machine.
             const int permille = int(random() % 1000);
-            const int delay = int(span * permille / 1000);
+            const int delay = int(w.span * permille / 1000);
             QProcess writer;
-            writer.start(o.cli, args);
+            writer.start(program, w.args(folder));
             if (!writer.waitForStarted())
                 throw std::runtime_error("the writer does not start");
             QThread::msleep(delay);
@@ -278,51 +764,54 @@ int main(int argc, char** argv) {
             }
             writer.waitForFinished();
 
-            const QString when =
-                QStringLiteral("%1 trial %2 (killed after %3 ms, %4‰ of a whole run)").arg(name).arg(trials).arg(delay).arg(permille);
-            const auto check = [&](const QString& moment) {
-                broken += brokenUnits(db, moment) + brokenRepricing(db, moment);
-                const Validation v = validate(gfix, db, moment);
+            const QString when = QStringLiteral("%1 trial %2 (killed after %3 ms, %4‰ of a whole run)")
+                                     .arg(w.name)
+                                     .arg(trials)
+                                     .arg(delay)
+                                     .arg(permille);
+            auto& counts = byWriter[w.name];
+            ++counts[0];
+            const auto check = [&](const QString& moment, bool done) {
+                const int cut = w.check(folder, moment, done);
+                const Validation v = validate(gfix, folder + u'/' + w.validated, moment);
+                broken += cut;
                 invalid += v.errors;
                 warned += v.warnings;
+                counts[1] += cut;
+                counts[2] += v.errors;
             };
-            check(when);
+            check(when, false);
 
             // Started again: it finishes, or refuses with its message (the demo refuses a
             // database that already holds employees).
             QProcess again;
-            again.start(o.cli, args);
+            again.start(program, w.args(folder));
             if (!again.waitForFinished(600000))
                 throw std::runtime_error("the writer started again does not finish");
-            const QString said = QString::fromLocal8Bit(again.readAllStandardError());
-            if (again.exitCode() != 0) {
-                if (!said.contains(QLatin1String("already holds employees"))) {
-                    out() << "  " << when << ": started again, it failed without a clear refusal: " << said << "\n";
-                    ++broken;
-                }
+            const QString message = QString::fromLocal8Bit(again.readAllStandardError());
+            bool refused = false;
+            if (again.exitStatus() != QProcess::NormalExit || again.exitCode() != 0) {
+                refused = true;
                 ++restartsRefused;
+                if (w.refusal.isEmpty() || !message.contains(w.refusal)) {
+                    out() << "  " << when << ": started again, it failed without a clear refusal: " << message << "\n";
+                    ++broken;
+                    ++counts[1];
+                }
             }
-            check(when + QStringLiteral(", started again"));
-            if (repricing)
-                broken += brokenRepricing(db, when + QStringLiteral(", started again"), true);
-            QFile::remove(db);
+            check(when + QStringLiteral(", started again"), !refused);
             out().flush();
         };
-        for (int i = 1; i <= o.trials; ++i) {
-            if (i % 2 == 1) {
-                const QString db = freshMainDatabase(home.file(QStringLiteral("trial%1.fdb").arg(i)));
-                trial(QStringLiteral("demo"), demoArgs(o, db), demoSpan, db, false);
-            } else {
-                const QString db = home.file(QStringLiteral("trial%1.fdb").arg(i));
-                QFile::copy(whole, db);
-                raiseRates(db);
-                trial(QStringLiteral("piecework-recalc"), recalcArgs(db), recalcSpan, db, true);
-            }
-        }
-        out() << "trials: " << trials << " (demo and piecework-recalc in turn; killed while running: " << killedRunning
+        for (int i = 0; i < o.trials; ++i)
+            trial(writers[std::size_t(i) % writers.size()]);
+        out() << "trials: " << trials << " (the writers in turn; killed while running: " << killedRunning
               << ", started again and refused: " << restartsRefused << ")\n";
+        for (const auto& [name, c] : byWriter)
+            out() << "  " << name << ": " << c[0] << " trials, " << c[1] << " broken units, " << c[2]
+                  << " validation errors\n";
         out() << "broken units: " << broken << "\n";
         out() << "validation errors: " << invalid << " (warnings: " << warned << ")\n";
+        out() << "temporaries left in export folders: " << leftovers << "\n";
         return broken == 0 && invalid == 0 ? 0 : 1;
     } catch (const std::exception& e) {
         QTextStream(stderr) << "kill_writers: " << e.what() << "\n";
