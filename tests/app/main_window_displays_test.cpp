@@ -321,8 +321,17 @@ TEST(MainWindowSize, FitsTheSmallScreenForEveryRole) {
         QApplication::processEvents();
         EXPECT_EQ(env.window().size(), QSize(1010, 738));
         const QSize least = env.window().minimumSizeHint();
+        // The page that asks for the most, named when the window does not fit.
+        QString tallest;
+        int tallestHeight = 0;
+        if (auto* tabs = env.window().findChild<QTabWidget*>())
+            for (int i = 0; i < tabs->count(); ++i)
+                if (const int h = tabs->widget(i)->minimumSizeHint().height(); h > tallestHeight) {
+                    tallestHeight = h;
+                    tallest = tabs->tabText(i);
+                }
         EXPECT_LE(least.width(), 1366);
-        EXPECT_LE(least.height(), 738);
+        EXPECT_LE(least.height(), 738) << "tallest page: " << tallest.toStdString() << " " << tallestHeight;
     }
 }
 

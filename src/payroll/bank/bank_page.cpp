@@ -29,6 +29,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -207,7 +209,16 @@ void BankPage::build(QWidget* page) {
     listLayout->addWidget(m_documents);
     column->addWidget(listBox, 1);
 
-    page->layout()->addWidget(panel);
+    // The panel scrolls rather than making the page, and with it the main window, taller than a
+    // small screen.
+    auto* scroll = new QScrollArea(page);
+    scroll->setObjectName(QStringLiteral("Bank_Scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(panel);
+    scroll->setMinimumWidth(panel->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
+    page->layout()->addWidget(scroll);
     recomputeDescription();
 }
 
