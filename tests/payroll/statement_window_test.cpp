@@ -96,7 +96,6 @@ void expectSameCells(const QString& one, const QString& other, int rows, int col
 }
 
 TEST(StatementWindow, ThePersonnelPagePrintsTheTimesheetTheBatchVerbPrints) {
-    GTEST_SKIP() << "the timesheet print is not on the personnel page yet: no room on the small screen";
     MainWindowEnv env(MainWindowEnv::Data::Demo, 3); // the personnel office
     ASSERT_TRUE(env.connect()) << env.dialogs().messages.join(u'|').toStdString();
     TF_Main& window = env.window();

@@ -186,29 +186,34 @@ void attachPieceworkButtons(PageHost& host) {
 // Not attached yet: the personnel page has no room left on the small screen for the brigade
 // number and the button (the main window would outgrow 1010 pixels); the printed timesheet runs
 // from `veltron-cli statement --kind timesheet` meanwhile.
-[[maybe_unused]] void attachTimesheetPrint(PageHost& host) {
+void attachTimesheetPrint(PageHost& host) {
     QWidget* page = host.page(QStringLiteral("Отдел кадров"));
-    // On the page's tool bar over the list, which has the width to spare.
+    // On a line of its own under the page's tool bar: the bar itself has no width to spare on a
+    // small screen.
     QWidget* tools = page ? page->findChild<QWidget*>(QStringLiteral("ToolBar_Kadry")) : nullptr;
-    auto* line = tools ? qobject_cast<QBoxLayout*>(tools->layout()) : nullptr;
-    if (!line)
+    auto* column = tools ? qobject_cast<QBoxLayout*>(tools->parentWidget()->layout()) : nullptr;
+    if (!column)
         return;
-    auto* number = new QSpinBox(tools);
+    auto* row = new QWidget(tools->parentWidget());
+    row->setObjectName(QStringLiteral("Panel_Tabel"));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* number = new QSpinBox(row);
     number->setObjectName(QStringLiteral("Spin_BrigTabel"));
     number->setRange(0, 9999);
     number->setValue(1);
     number->setToolTip(QStringLiteral("Номер бригады для печати Табеля"));
     number->setButtonSymbols(QAbstractSpinBox::NoButtons);
     number->setMaximumWidth(number->fontMetrics().horizontalAdvance(QStringLiteral("9999")) + 12);
-    auto* print = new QToolButton(tools);
+    auto* print = new QToolButton(row);
     print->setObjectName(QStringLiteral("Btn_PrintTabel"));
     print->setText(QStringLiteral("Табель"));
     print->setToolTip(QStringLiteral("Печать Табеля на выбранную бригаду на текущий месяц"));
-    // Before the closing stretch of the bar, when it has one.
-    const int at = line->count() > 0 && line->itemAt(line->count() - 1)->spacerItem() ? line->count() - 1 : line->count();
-    line->insertWidget(at, print);
-    line->insertWidget(at, number);
-    QObject::connect(print, &QToolButton::clicked, tools, [&host, number] {
+    line->addWidget(number);
+    line->addWidget(print);
+    line->addStretch();
+    column->insertWidget(column->indexOf(tools) + 1, row);
+    QObject::connect(print, &QToolButton::clicked, row, [&host, number] {
         if (!openDatabase(host) || !monthChosen())
             return;
         if (!Dialogs::current().confirm(QStringLiteral("Печатать Табель на выбранную бригаду и месяц?")))
@@ -243,4 +248,5 @@ void attachStatements(PageHost& host) {
     host.registerWindow(QStringLiteral("Ведомость"), [&host](int) { statementWindow(host); });
     attachPieceworkButtons(host);
     attachGrouping(host);
+    attachTimesheetPrint(host);
 }
