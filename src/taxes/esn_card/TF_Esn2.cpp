@@ -371,6 +371,12 @@ void TF_Esn2::activate() {
     m_mesac->setText(m_periodText);
     m_inval->setVisible(flagged(m_employee.person.isInvalid, m_month));
     m_upr->setVisible(flagged(m_employee.person.uprNalog, m_month));
+    readMonth();
+    if (auto* first = findChild<QLineEdit*>(QString::fromLatin1(variantOf(m_kind).firstFocus)))
+        first->setFocus();
+}
+
+void TF_Esn2::readMonth() {
     try {
         m_opening = openCard(m_dm, m_employee.idn, m_year, m_month, m_employer, m_kind);
         showOpening();
@@ -382,8 +388,6 @@ void TF_Esn2::activate() {
         m_ok->setEnabled(false);
     }
     m_dm.Temp.close();
-    if (auto* first = findChild<QLineEdit*>(QString::fromLatin1(variantOf(m_kind).firstFocus)))
-        first->setFocus();
 }
 
 void TF_Esn2::showOpening() {
@@ -534,16 +538,7 @@ void TF_Esn2::reloadKeepingTyped() {
     QHash<QLineEdit*, QString> typed;
     for (QLineEdit* box : boxes)
         typed.insert(box, box->text());
-    try {
-        m_opening = openCard(m_dm, m_employee.idn, m_year, m_month, m_employer, m_kind);
-        showOpening();
-        m_ok->setEnabled(!m_opening.closed);
-        recompute();
-    } catch (const std::exception& error) {
-        Dialogs::current().message(QString::fromUtf8(error.what()));
-        m_ok->setEnabled(false);
-    }
-    m_dm.Temp.close();
+    readMonth();
     for (QLineEdit* box : boxes) {
         const QString entered = typed.value(box);
         box->setToolTip(box->text() != entered ? QStringLiteral("Вы ввели: ") + entered : QString());

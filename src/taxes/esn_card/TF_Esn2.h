@@ -90,6 +90,8 @@ private:
 
     void build();
     void activate();
+    // Reads the month and shows it; saving stays off when it could not be read.
+    void readMonth();
     void showOpening();
     esn::CardAmounts amounts() const;
     esn::FundingSources sources() const;
