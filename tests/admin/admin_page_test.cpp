@@ -226,12 +226,13 @@ TEST_F(AdminPageTest, ClosingTheProgramTakesItsRowAway) {
     EXPECT_TRUE(workstationNames(env.dm()).isEmpty());
 }
 
-TEST_F(AdminPageTest, ImportSaysNotReadyUntilItsWindowIsThere) {
+// "Импорт" runs the 2003 income-tax DBF fill the statutory reports register; a working year
+// without that year's registers has nothing to write.
+TEST_F(AdminPageTest, ImportRunsTheIncomeTaxDbfFill) {
     ASSERT_TRUE(showPage(kPassword));
     dialogs().messages.clear();
     find<QPushButton>(QStringLiteral("BitBtn5"))->click();
-    ASSERT_EQ(dialogs().messages.size(), 1);
-    EXPECT_TRUE(dialogs().messages[0].contains(QStringLiteral("Заполнить DBF 2003")));
+    EXPECT_EQ(dialogs().messages, QStringList{QStringLiteral("Нет записей для экспорта!")});
 }
 
 } // namespace
