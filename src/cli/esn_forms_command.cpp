@@ -1,11 +1,11 @@
 #include "cli/esn_forms_command.h"
 
 #include "cli/cli_args.h"
+#include "cli/pdf_command.h"
 #include "core/db_settings.h"
 #include "core/registry.h"
 #include "data/TDM.h"
 #include "data/fb/db_error.h"
-#include "reports/pdf_export.h"
 #include "reports/template_paths.h"
 #include "taxes/esn_forms/esn_advance_form.h"
 #include "taxes/esn_forms/esn_card_form.h"
@@ -34,18 +34,7 @@ int runForm(const CliArgs& args, const QString& verb, QTextStream& out, QTextStr
             err << "veltron-cli: " << verb << ": " << result.error << "\n";
             return 1;
         }
-        for (const QString& path : result.paths)
-            out << path << "\n";
-        if (!args.has(QStringLiteral("--pdf")))
-            return 0;
-        const PdfConversion pdf = convertToPdf(result.paths);
-        for (const QString& path : pdf.pdfs)
-            out << path << "\n";
-        if (!pdf.ok()) {
-            err << "veltron-cli: " << verb << ": " << pdf.error << "\n";
-            return 1;
-        }
-        return 0;
+        return printSavedForms(verb, result.paths, args.has(QStringLiteral("--pdf")), 0, out, err);
     } catch (const fb::DbError& e) {
         err << "veltron-cli: " << verb << " failed: " << e.message() << "\n";
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #include "cli/ndfl_command.h"
 
 #include "cli/cli_args.h"
+#include "cli/pdf_command.h"
 #include "cli/ndfl2003_command.h"
 #include "core/db_settings.h"
 #include "data/TDM.h"
@@ -8,7 +9,6 @@
 #include "filing/export_folder.h"
 #include "filing/ndfl/ndfl_certificate.h"
 #include "filing/ndfl/ndfl_export.h"
-#include "reports/pdf_export.h"
 #include "reports/template_paths.h"
 
 #include <QFileInfo>
@@ -84,18 +84,7 @@ int ndfl2Command(const CliArgs& args, QTextStream& out, QTextStream& err) {
             err << "veltron-cli: ndfl2: " << result.error << "\n";
             return 1;
         }
-        for (const QString& path : result.paths)
-            out << path << "\n";
-        if (!args.has(QStringLiteral("--pdf")))
-            return 0;
-        const PdfConversion pdf = convertToPdf(result.paths);
-        for (const QString& path : pdf.pdfs)
-            out << path << "\n";
-        if (!pdf.ok()) {
-            err << "veltron-cli: ndfl2: " << pdf.error << "\n";
-            return 1;
-        }
-        return 0;
+        return printSavedForms(QStringLiteral("ndfl2"), result.paths, args.has(QStringLiteral("--pdf")), 0, out, err);
     } catch (const fb::DbError& e) {
         err << "veltron-cli: ndfl2 failed: " << e.message() << "\n";
     } catch (const std::exception& e) {

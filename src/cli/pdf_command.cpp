@@ -12,3 +12,19 @@ int runToPdf(const QStringList& files, QTextStream& out, QTextStream& err) {
         out << "wrote " << pdf << "\n";
     return 0;
 }
+
+int printSavedForms(const QString& verb, const QStringList& paths, bool pdf, int status, QTextStream& out,
+                    QTextStream& err) {
+    for (const QString& path : paths)
+        out << path << "\n";
+    if (!pdf || paths.isEmpty())
+        return status;
+    const PdfConversion converted = convertToPdf(paths);
+    for (const QString& path : converted.pdfs)
+        out << path << "\n";
+    if (!converted.ok()) {
+        err << "veltron-cli: " << verb << ": no PDF: " << converted.error << "\n";
+        return 1;
+    }
+    return status;
+}

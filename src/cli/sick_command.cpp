@@ -1,12 +1,12 @@
 #include "cli/sick_command.h"
 
 #include "cli/cli_args.h"
+#include "cli/pdf_command.h"
 #include "core/db_settings.h"
 #include "data/TDM.h"
 #include "data/fb/db_error.h"
 #include "filing/dismissal/dismissal_certificate.h"
 #include "payroll/sick_leave/sick_sheet.h"
-#include "reports/pdf_export.h"
 #include "reports/template_paths.h"
 
 #include <QDate>
@@ -54,18 +54,7 @@ int run(const CliArgs& args, const QString& verb, QTextStream& out, QTextStream&
             }
             paths << result.paths;
         }
-        for (const QString& path : paths)
-            out << path << "\n";
-        if (!args.has(QStringLiteral("--pdf")) || paths.isEmpty())
-            return status;
-        const PdfConversion pdf = convertToPdf(paths);
-        for (const QString& path : pdf.pdfs)
-            out << path << "\n";
-        if (!pdf.ok()) {
-            err << "veltron-cli: " << verb << ": " << pdf.error << "\n";
-            return 1;
-        }
-        return status;
+        return printSavedForms(verb, paths, args.has(QStringLiteral("--pdf")), status, out, err);
     } catch (const fb::DbError& e) {
         err << "veltron-cli: " << verb << " failed: " << e.message() << "\n";
     } catch (const std::exception& e) {

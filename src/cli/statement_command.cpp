@@ -1,12 +1,12 @@
 #include "cli/statement_command.h"
 
 #include "cli/cli_args.h"
+#include "cli/pdf_command.h"
 #include "core/db_settings.h"
 #include "data/TDM.h"
 #include "data/fb/db_error.h"
 #include "data/working_period.h"
 #include "payroll/statements/statement_forms.h"
-#include "reports/pdf_export.h"
 #include "reports/template_paths.h"
 
 #include <QFileInfo>
@@ -56,18 +56,7 @@ int statementCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
             err << "veltron-cli: statement: " << result.error << "\n";
             return 1;
         }
-        for (const QString& path : result.paths)
-            out << path << "\n";
-        if (!args.has(QStringLiteral("--pdf")))
-            return 0;
-        const PdfConversion pdf = convertToPdf(result.paths);
-        for (const QString& path : pdf.pdfs)
-            out << path << "\n";
-        if (!pdf.ok()) {
-            err << "veltron-cli: statement: no PDF: " << pdf.error << "\n";
-            return 1;
-        }
-        return 0;
+        return printSavedForms(QStringLiteral("statement"), result.paths, args.has(QStringLiteral("--pdf")), 0, out, err);
     } catch (const fb::DbError& e) {
         err << "veltron-cli: statement failed: " << e.message() << "\n";
     } catch (const std::exception& e) {

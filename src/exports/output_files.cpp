@@ -58,6 +58,20 @@ QString reserveTemporaryBeside(const QString& target, const QString& suffix) {
     return path;
 }
 
+QString writeTemporaryBeside(const QString& target, const QByteArray& bytes) {
+    const QString temporary = reserveTemporaryBeside(target, QFileInfo(target).suffix());
+    QFile file(temporary);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() &&
+                         file.flush();
+    const QString reason = file.errorString();
+    file.close();
+    if (!written) {
+        discardFile(temporary);
+        throw ExportError(cannotWrite(target), QStringLiteral("cannot write %1: %2").arg(temporary, reason));
+    }
+    return temporary;
+}
+
 void discardFile(const QString& path) {
     if (!path.isEmpty())
         QFile::remove(path);

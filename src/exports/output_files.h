@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -13,6 +14,11 @@ namespace exports {
 // folder makes the final move a rename, never a copy. Throws ExportError when the folder cannot
 // take a file.
 QString reserveTemporaryBeside(const QString& target, const QString& suffix);
+
+// The whole of `bytes` written to a new temporary beside `target` (see reserveTemporaryBeside,
+// the suffix the target's own), flushed and closed: ready for moveIntoPlace. Throws ExportError,
+// leaving no temporary behind.
+QString writeTemporaryBeside(const QString& target, const QByteArray& bytes);
 
 struct PendingFile {
     QString temporary; // complete, closed

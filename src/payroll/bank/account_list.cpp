@@ -93,16 +93,7 @@ AccountListResult writeAccountList(TDM& dm, const AccountListRequest& request) {
     try {
         if (!QDir().mkpath(request.outDir))
             throw ExportError(QStringLiteral("Не удалось создать папку ") + request.outDir);
-        const QString temporary = exports::reserveTemporaryBeside(target, QStringLiteral("xml"));
-        QFile file(temporary);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(*bytes) != bytes->size() ||
-            !file.flush()) {
-            file.close();
-            exports::discardFile(temporary);
-            throw ExportError(QStringLiteral("Не удалось записать файл ") + target);
-        }
-        file.close();
-        exports::moveIntoPlace({{temporary, target}});
+        exports::moveIntoPlace({{exports::writeTemporaryBeside(target, *bytes), target}});
     } catch (const ExportError& e) {
         result.file = ReportResult::failed(e.message());
         return result;

@@ -52,17 +52,6 @@ TemplateText readTemplate(const QString& path) {
     return t;
 }
 
-QString writeTemporary(const QString& target, const QByteArray& bytes) {
-    const QString temporary = exports::reserveTemporaryBeside(target, QFileInfo(target).suffix());
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
-        file.close();
-        exports::discardFile(temporary);
-        throw ExportError(QStringLiteral("Не удалось записать файл ") + target);
-    }
-    return temporary;
-}
-
 } // namespace
 
 ReportResult writeAccountingExchange(TDM& dm, const ExchangeRequest& request) {
@@ -87,8 +76,8 @@ ReportResult writeAccountingExchange(TDM& dm, const ExchangeRequest& request) {
                 throw ExportError(QStringLiteral("Не удалось создать папку ") + dir);
         QList<exports::PendingFile> files;
         try {
-            files.append({writeTemporary(exportFile, QByteArray()), exportFile});
-            files.append({writeTemporary(request.headerPath, bytes), request.headerPath});
+            files.append({exports::writeTemporaryBeside(exportFile, QByteArray()), exportFile});
+            files.append({exports::writeTemporaryBeside(request.headerPath, bytes), request.headerPath});
         } catch (...) {
             for (const exports::PendingFile& f : files)
                 exports::discardFile(f.temporary);
