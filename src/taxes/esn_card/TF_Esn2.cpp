@@ -41,7 +41,7 @@ const AmountBox kAmountBoxes[] = {
      &EsnMonthAmounts::Vsego, "VsegoY", &EsnYearToDate::Vsego},
     {"Dogovor", "по договорам, не обл. ФСС:", &CardAmounts::Dogovor, &EsnMonthAmounts::Dogovor, nullptr,
      nullptr},
-    {"Boln", "болн .листы (фсс)", &CardAmounts::Boln, &EsnMonthAmounts::Boln, "BolnY",
+    {"Boln", "больничные листы (все)", &CardAmounts::Boln, &EsnMonthAmounts::Boln, "BolnY",
      &EsnYearToDate::Boln},
     {"Boln2day", "2 дня за счет предприятия", &CardAmounts::Boln2day, &EsnMonthAmounts::Boln2day, "Boln2dayY",
      &EsnYearToDate::Boln2day},

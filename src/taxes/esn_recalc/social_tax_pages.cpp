@@ -162,8 +162,11 @@ void printPageTotals(QWidget* page) {
 void attachSocialTax(PageHost& host) {
     host.registerWindow(QStringLiteral("Суммы ЕСН (здравоохранение)"),
                         [&host](int idn) { openHealthCareCard(host, idn); });
-    if (QAction* item = host.menuAction(QStringLiteral("Пересчет ЕСН")))
+    if (QAction* item = host.menuAction(QStringLiteral("Пересчет ЕСН"))) {
+        item->setToolTip(QStringLiteral("Осторожно!"));
+        item->setStatusTip(item->toolTip());
         QObject::connect(item, &QAction::triggered, host.hostWindow(), [&host] { recalculateWorkingMonth(host); });
+    }
     if (QAction* item = host.menuAction(QStringLiteral("Ручная корректировка сумм процентов (упрощенка и т.п.)")))
         QObject::connect(item, &QAction::triggered, host.hostWindow(),
                          [&host] { chooseEmployeeForCorrection(host); });
