@@ -26,6 +26,9 @@ constexpr int kYear = 2012;
 struct HostileText {
     const char* name;
     QString text;
+    // What a refusal of this text must tell the user beyond "nothing was saved", when the
+    // database is what cannot keep it.
+    const char* reason = nullptr;
 };
 
 std::vector<HostileText> hostileTexts() {
@@ -34,8 +37,8 @@ std::vector<HostileText> hostileTexts() {
         {"statement break", QStringLiteral("Иванов'; delete from personal; --")},
         {"comment", QStringLiteral("Петров -- /* комментарий */")},
         {"keywords", QStringLiteral("select * from rdb$database where 1=1 or idn is not null")},
-        {"300 characters", QString(300, QChar(u'Ж'))},
-        {"outside Windows-1251", QStringLiteral("Łódź 漢字 😀")},
+        {"300 characters", QString(300, QChar(u'Ж')), "длиннее"},
+        {"outside Windows-1251", QStringLiteral("Łódź 漢字 😀"), "кодировке"},
         {"NUL inside", QStringLiteral("до") + QChar(u'\0') + QStringLiteral("после")},
     };
 }
@@ -195,6 +198,10 @@ TEST_F(HostileTexts, EveryStoreKeepsTheTextVerbatimOrRefusesItWhole) {
                 refused.append(QString::fromLatin1(h.name));
                 EXPECT_EQ(s.rows(*this), before) << "refused, but something of it was kept";
                 EXPECT_FALSE(db.dialogs().messages.isEmpty()) << "refused without a word";
+                if (h.reason && !db.dialogs().messages.isEmpty()) {
+                    EXPECT_TRUE(db.dialogs().messages.last().contains(QString::fromUtf8(h.reason)))
+                        << "refused without its reason: " << db.dialogs().messages.last().toStdString();
+                }
             }
         }
         // Which texts a store cannot keep is worth knowing, not asserting.
