@@ -103,7 +103,9 @@ TEST_F(UnitOfWorkTest, FailingSecondStatementLeavesNothingReportsAndLogs) {
     }));
     EXPECT_EQ(count(), 0);
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages[0], QStringLiteral("При выполнении проводки произошла непредвиденная ошибка!\r\nСовершен откат"));
+    // The name is too long for its column: the user is told so after the rollback message.
+    EXPECT_EQ(dialogs.messages[0], QStringLiteral("При выполнении проводки произошла непредвиденная ошибка!\r\nСовершен откат"
+                                                  "\r\nТекст длиннее, чем вмещает поле базы данных."));
     const QString log = errorLog();
     EXPECT_TRUE(log.contains(QStringLiteral("\" : user: Admin : ") + bad)) << log.toStdString();
     EXPECT_TRUE(log.endsWith(QStringLiteral("\r\n")));
