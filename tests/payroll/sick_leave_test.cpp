@@ -89,7 +89,7 @@ TEST_F(SickLeave, SavedBasisIsWhatTheSocialTaxCardReads) {
     const Money pay = Money::fromText(QStringLiteral("15000.55"));
     for (int year : {2012, 2005}) {
         SCOPED_TRACE(year);
-        ASSERT_TRUE(sickleave::saveBasis(dm(), 1, year, 3, 1, 12, pay));
+        ASSERT_EQ(sickleave::saveBasis(dm(), 1, year, 3, 1, 12, pay), MonthWrite::Written);
         const auto month = readEsnMonth(dm(), 1, year, 3, 1);
         ASSERT_TRUE(month.has_value());
         EXPECT_EQ(month->D_B, 12);
@@ -106,7 +106,7 @@ TEST_F(SickLeave, SavedBasisIsWhatTheSocialTaxCardReads) {
 
 TEST_F(SickLeave, SavingWithoutAMonthRowMakesOneRow) {
     for (int i = 0; i < 2; ++i)
-        ASSERT_TRUE(sickleave::saveBasis(dm(), 1, 2012, 6, 1, 3 + i, Money::fromRoubles(700 + i)));
+        ASSERT_EQ(sickleave::saveBasis(dm(), 1, 2012, 6, 1, 3 + i, Money::fromRoubles(700 + i)), MonthWrite::Written);
     EXPECT_EQ(dm().Temp.scalar(QStringLiteral("select count(*) from esn where idn=1 and god=2012 and mes=6 and rabotodat=1"))
                   .toInt(),
               1);

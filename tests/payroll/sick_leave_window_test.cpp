@@ -3,6 +3,7 @@
 // a month without a row unless bases without pay are allowed (and always a month whose per-month
 // table is missing), and asks before "Отказаться" closes it.
 #include "payroll/sick_leave/TF_BolnSum.h"
+#include "data/month_closing.h"
 #include "payroll/sick_leave/sick_leave_store.h"
 #include "sick_leave_fixture.h"
 
@@ -150,3 +151,14 @@ TEST_F(SickLeaveWindow, FailedSaveRollsBackSaysSoAndCloses) {
 }
 
 } // namespace
+
+TEST_F(SickLeaveWindow, MonthClosedWhileOpenKeepsTheBasisAndSaysSo) {
+    sickfix::addMonth(db.dm(), {1, 2012, 3, 12000.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 4, 0.0});
+    TF_BolnSum w(db.dm(), month(2012, 3));
+    ASSERT_TRUE(MonthClosing::writeRows(db.dm(), 2012, 3, 1, true)); // another workstation closes it
+    days(w)->setValue(21);
+    QTest::mouseClick(button(w, "Btn_Ok"), Qt::LeftButton);
+    EXPECT_FALSE(w.saved());
+    EXPECT_EQ(db.dialogs().messages, QStringList{sickleave::kBasisMonthClosed});
+    EXPECT_EQ(sickleave::readBasis(db.dm(), 1, 2012, 3, 1)->days, 4);
+}

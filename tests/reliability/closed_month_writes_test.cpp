@@ -6,6 +6,7 @@
 #include "data/month_closing.h"
 #include "payroll/card/piecework_card_rules.h"
 #include "payroll/card/salary_card_store.h"
+#include "payroll/sick_leave/sick_leave_store.h"
 #include "payroll/timesheet/timesheet_store.h"
 #include "personnel/employee_store.h"
 #include "piecework/article_store.h"
@@ -172,7 +173,8 @@ public: // the table of writers drives the fixture from lambdas
             "select count(*), coalesce(sum(povrem),0), coalesce(sum(sdelno),0), coalesce(sum(hours),0)"
             " from zp_karta where idn=? and god=2012 and mes=2",
             "select count(*), coalesce(sum(povrem),0) from zp_karta_log where idn=? and god=2012 and mes=2",
-            "select count(*), coalesce(sum(vsego),0), coalesce(sum(fcc),0), coalesce(sum(s14),0) from esn"
+            "select count(*), coalesce(sum(vsego),0), coalesce(sum(fcc),0), coalesce(sum(s14),0),"
+            " coalesce(sum(d_b),0), coalesce(sum(s_b),0) from esn"
             " where idn=? and god=2012 and mes=2",
             "select count(*), coalesce(sum(vsego),0) from esn_log where idn=? and god=2012 and mes=2",
             "select count(*), coalesce(sum(sumnac),0) from nd_doxn where idn=? and god=2012 and mes=2",
@@ -213,6 +215,11 @@ public: // the table of writers drives the fixture from lambdas
                  t.exec(QStringLiteral("update esn set fcc=-7, s14=-7 where idn=? and god=? and mes=? and rabotodat=?"),
                         {t.idn, kYear, kMonth, kEmployer});
                  return [&t] { return of(esnrecalc::recalculateMonth(t.dm(), {kYear, kMonth, kEmployer})); };
+             },
+             true},
+            {"sick-leave basis",
+             [](ClosedMonthWrites& t) {
+                 return [&t] { return of(sickleave::saveBasis(t.dm(), t.idn, kYear, kMonth, kEmployer, 12, rub(15000))); };
              },
              true},
             {"piece-work output: save", [](ClosedMonthWrites& t) { return t.saveOutput(25); }, true},

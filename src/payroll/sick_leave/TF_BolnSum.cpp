@@ -69,8 +69,11 @@ TF_BolnSum::TF_BolnSum(TDM& dm, const Month& month, QWidget* parent) : QDialog(p
 void TF_BolnSum::save() {
     if (m_refused)
         return;
-    m_saved = sickleave::saveBasis(m_dm, m_month.idn, m_month.year, m_month.month, m_month.employer, m_days->value(),
-                                   boxAmount(m_pay));
+    const MonthWrite written = sickleave::saveBasis(m_dm, m_month.idn, m_month.year, m_month.month, m_month.employer,
+                                                    m_days->value(), boxAmount(m_pay));
+    m_saved = written == MonthWrite::Written;
+    if (written == MonthWrite::MonthClosed)
+        Dialogs::current().message(sickleave::kBasisMonthClosed);
     // Closed whether the save committed or not; a failure has been shown by the unit of work.
     if (m_saved)
         accept();

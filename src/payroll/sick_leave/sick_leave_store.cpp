@@ -55,8 +55,8 @@ std::optional<BasisRow> readBasis(TDM& dm, int idn, int year, int month, int emp
     return BasisRow{r[0].isNull() ? 0 : int(r[0].toInt()), money(r[1]), money(r[2])};
 }
 
-bool saveBasis(TDM& dm, int idn, int year, int month, int employer, int days, Money pay) {
-    return dm.runUnit([&](UnitOfWork& u) {
+MonthWrite saveBasis(TDM& dm, int idn, int year, int month, int employer, int days, Money pay) {
+    return writeUnlessClosed(dm, {QStringLiteral("esn"), year, month, employer}, [&](UnitOfWork& u) {
         if (year <= kLastYearOfMonthTables)
             u.exec(QStringLiteral("update or insert into ") + monthTable(year, month, employer) +
                        QStringLiteral(" (idn,d_b,s_b) values (?,?,?) matching (idn)"),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/money.h"
+#include "data/helpers/month_checks.h"
 
 #include <QList>
 #include <QString>
@@ -30,9 +31,14 @@ std::optional<BasisRow> readBasis(TDM& dm, int idn, int year, int month, int emp
 bool monthHasStore(TDM& dm, int year, int month, int employer);
 
 // Writes D_B and S_B of the month in one unit, inserting the row when there is none (the other
-// columns stay as they are). False when the unit failed (rolled back; the data module showed its
-// message and logged the statement).
-bool saveBasis(TDM& dm, int idn, int year, int month, int employer, int days, Money pay);
+// columns stay as they are). The basis is part of the month's social tax, so a month whose "esn"
+// data is closed, as read inside that unit, keeps its row untouched (MonthClosed, nothing shown).
+// Failed: rolled back; the data module showed its message and logged the statement.
+MonthWrite saveBasis(TDM& dm, int idn, int year, int month, int employer, int days, Money pay);
+
+// What the basis window says when its month's social tax was closed.
+inline const QString kBasisMonthClosed =
+    QStringLiteral("ЕСН этого месяца закрыт для редактирования. Данные для больничного не сохранены.");
 
 // One month's accruals by the kinds the calculation sheet and the closing certificate show.
 // Every part read NULL counts as 0.
