@@ -276,10 +276,11 @@ TEST_F(PayrollPageTest, F6ChangesTheAccountingGroup) {
     }
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
 
-    // A group too long for the column is refused and the old one stays.
+    // A group too long for the column is refused with its reason and the old one stays.
     dialogs.inputAnswers = {QStringLiteral("1234567890")};
     QTest::keyClick(grid, Qt::Key_F6);
-    EXPECT_EQ(dialogs.messages, QStringList{kRollbackMessage});
+    EXPECT_EQ(dialogs.messages,
+              QStringList{kRollbackMessage + QStringLiteral("\r\nТекст длиннее, чем вмещает поле базы данных.")});
     EXPECT_EQ(group(idn), QStringLiteral("2\"0'"));
 }
 

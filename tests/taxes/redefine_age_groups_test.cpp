@@ -157,14 +157,15 @@ TEST_F(RedefineAgeGroups, FailedUpdateStopsAtThatEmployee) {
             .contains(QStringLiteral("update personal set type_nalog=\"3\"\r\n where idn=%1").arg(refused)));
 }
 
-TEST_F(RedefineAgeGroups, MissingViewIsReportedAndChangesNothing) {
+TEST_F(RedefineAgeGroups, TheYearsPeopleAreReadWithoutTheYearView) {
     const int idn = addPerson("М", QDate(1960, 1, 1));
+    const int otherYear = addPerson("М", QDate(1960, 1, 1), kYear - 1);
     session().CurrYear = QString::number(kYear);
     session().CurrOrg = kEmployer; // the view of the year was never created
     db.dialogs().confirmAnswers = {true};
     runRedefineAgeGroups(db.dm(), nullptr);
-    EXPECT_EQ(db.dialogs().messages.size(), 1);
-    EXPECT_EQ(group(idn), QStringLiteral("9"));
+    EXPECT_EQ(group(idn), QStringLiteral("2"));
+    EXPECT_EQ(group(otherYear), QStringLiteral("9")) << "only the people of the working year";
 }
 
 } // namespace
