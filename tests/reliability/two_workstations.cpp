@@ -5,14 +5,16 @@
 // and its own settings folder (so its own error log). Step by step it tells both what to open (an
 // employee's month of the demo enterprise: the salary card as its window saves it, through the
 // salary card store: read the card, type a figure, recompute, post; or the social-tax card as its
-// window saves it, through the social-tax card store), waits until both have read their card and
-// then lets both post at once. In half of the postings both workstations are on the same employee
-// and month in the same step (a conflict); in the other half on different employees.
+// window saves it, through the social-tax card store) and waits until both have read their card.
+// In half of the steps both workstations are on the same employee and month (a conflict), half of
+// those posted at once and half one after the other; in the other half they post at once on
+// different employees.
 //
 // Afterwards it checks what must hold: in a conflict exactly one posting commits, and the other
-// reached its user as the failure text its unit of work shows on a lock conflict (the unit's error
-// log holds the conflict), or was stopped before writing because the card's rows were saved
-// since it opened; a posting without a conflict commits. No ZP_KARTA or ESN row of an employee's
+// reached its user: posted at once, as the failure text its unit of work shows on a lock conflict
+// (the unit's error log holds the conflict); posted after the other, stopped before writing since
+// the card's rows were saved after it opened (the window then asks). A posting without a conflict
+// commits. No ZP_KARTA or ESN row of an employee's
 // month is lost or doubled; each ESN row holds what the last committed posting wrote and agrees
 // with the card it came from (the figures that card computes from its stored amounts now); the
 // salary card holds its last committed figure; ZP_KARTA_LOG and ESN_LOG grew by one row per
@@ -50,7 +52,7 @@ namespace {
 
 constexpr int kYear = 2012;
 constexpr int kEmployer = 1;
-constexpr int kEmployees = 12;     // the employees the postings share
+constexpr int kEmployees = 12;     // of the demo enterprise; those of the employer share the postings
 const int kMonths[] = {2, 3, 4};   // their months
 constexpr int kSkipped = 77;       // CTest's SKIP_RETURN_CODE
 
@@ -351,19 +353,21 @@ struct KeyState {
     qint64 cardLogBefore = 0, esnLogBefore = 0;
 };
 
-// What the run found; every figure but the counts of postings must be 0 for a sound run.
+// What the run found. A sound run has no fault counted: no conflict with both or none committed, no
+// refusal without a conflict or with a wrong text, no lost, doubled or wrong row, no hang.
 struct Findings {
     int postings = 0, conflicting = 0, committed = 0;
     // Refused postings of conflicts posted at once: the unit's failure text on a lock conflict, or
     // stopped before writing as the other's posting committed before this unit began.
     int refusedByLock = 0, refusedAsChangedAtOnce = 0;
     // Refused postings of conflicts posted one after the other: stopped before writing, since the
-    // card's rows were saved after it opened; a lock conflict here would be a fault of its own.
+    // card's rows were saved after it opened (the other's posting committed before this unit began,
+    // so no lock is met).
     int refusedAsChanged = 0, refusedByLockAfter = 0;
     int bothCommitted = 0;     // a conflict where both postings committed: one overwrote the other
     int noneCommitted = 0;     // a conflict where neither committed
     int refusedWithoutConflict = 0;
-    int wrongRefusals = 0;     // a posting whose texts shown are not those of its outcome
+    int wrongTexts = 0;        // a posting whose texts shown are not those of its outcome
     int lockConflictsLogged = 0;
     int lost = 0, doubled = 0;
     int wrongEsnRows = 0, disagreeingRows = 0, wrongCards = 0, wrongLogs = 0;
@@ -394,7 +398,7 @@ void record(Findings& f, std::map<Key, KeyState>& keys, Step how, const Job (&jo
                 ++k.cardsCommitted;
             }
             if (!a.shown.isEmpty())
-                ++f.wrongRefusals;
+                ++f.wrongTexts;
             continue;
         }
         f.longestRefusedWait = std::max(f.longestRefusedWait, a.ms);
@@ -405,7 +409,7 @@ void record(Findings& f, std::map<Key, KeyState>& keys, Step how, const Job (&jo
         else if ((a.outcome == u"changed" || a.outcome == u"esnchanged") && a.shown.isEmpty())
             ++(how == Step::AtOnce ? f.refusedAsChangedAtOnce : f.refusedAsChanged);
         else {
-            ++f.wrongRefusals;
+            ++f.wrongTexts;
             out() << "  posting " << job.marker << ": " << a.outcome << " showing \"" << a.shown.join(u'|') << "\"\n";
         }
     }
@@ -676,7 +680,7 @@ int run(const Options& o) {
           << "  one after the other: refused as saved since opened " << f.refusedAsChanged
           << ", by a lock conflict " << f.refusedByLockAfter << "\n"
           << "  lock conflicts in the error logs " << f.lockConflictsLogged << ", postings showing a wrong text "
-          << f.wrongRefusals << "\n"
+          << f.wrongTexts << "\n"
           << "conflicts with both committed " << f.bothCommitted << ", with none committed " << f.noneCommitted
           << ", refusals without a conflict " << f.refusedWithoutConflict << "\n"
           << "lost rows " << f.lost << ", doubled rows " << f.doubled << ", wrong ESN rows " << f.wrongEsnRows
@@ -687,7 +691,7 @@ int run(const Options& o) {
           << "set-up " << setUp << " ms, postings " << posting << " ms, checks " << clock.elapsed() << " ms\n";
     out().flush();
     const bool sound = f.bothCommitted == 0 && f.noneCommitted == 0 && f.refusedWithoutConflict == 0 &&
-                       f.wrongRefusals == 0 && f.lockConflictsLogged == f.refusedByLock + f.refusedByLockAfter &&
+                       f.wrongTexts == 0 && f.lockConflictsLogged == f.refusedByLock + f.refusedByLockAfter &&
                        f.lost == 0 && f.doubled == 0 && f.wrongEsnRows == 0 && f.disagreeingRows == 0 &&
                        f.wrongCards == 0 && f.wrongLogs == 0 && f.hangs == 0 && f.committed + refused == f.postings;
     return sound ? 0 : 1;
