@@ -1,11 +1,12 @@
 // Opening and posting salary cards against a created database: where a new card's figures come
 // from, the carry-over and deductions of January from December, re-reading payments, and what a
 // posting writes (the card, the social-tax row and their logs, the income registers), keeps, and
-// leaves untouched when it fails.
+// leaves untouched when it fails or when the month's social-tax row was saved since the card opened.
 #include "core/session.h"
 #include "data/TDM.h"
 #include "payroll/card/salary_card_store.h"
 #include "personnel/employee_store.h"
+#include "taxes/esn_card/esn_card_store.h"
 #include "support/test_env.h"
 
 #include "support/qt_printers.h"
@@ -272,4 +273,63 @@ TEST_F(SalaryCardStore, AccidentInsuranceAndTheBaseFollowALowerBase) {
     ASSERT_TRUE(post(key(), [](SalaryCard& c) { c.Povrem = rub(10000); }));
     EXPECT_DOUBLE_EQ(esn("fcc_np"), 20);
     EXPECT_DOUBLE_EQ(esn("oblag_pfr2011"), 10000);
+}
+
+// The card opened, then the month's social-tax row saved by the social-tax card (another
+// workstation, or another window): the card's posting would replace those amounts with its own
+// without a word. It stops instead, writing nothing and showing nothing (the window asks); the card
+// opened again posts over the new row. Whether the month had a social-tax row when the card opened
+// or not, and for comparison a row left alone.
+TEST_F(SalaryCardStore, APostingStopsWhenTheMonthsSocialTaxRowWasSavedSinceTheCardOpened) {
+    const struct {
+        const char* name;
+        bool rowWhenOpened;  // the card was posted once before it opened
+        bool savedMeanwhile; // the social-tax card saved the month while the card was open
+    } cases[] = {
+        {"row saved again since", true, true},
+        {"row created since", false, true},
+        {"row left alone", true, false},
+    };
+    int month = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CardKey k = key(2012, month++);
+        if (c.rowWhenOpened) {
+            ASSERT_TRUE(post(k, [](SalaryCard& card) { card.Povrem = rub(1000); }));
+        }
+        const int logged = count(QStringLiteral("zp_karta_log"), 2012, k.month);
+        OpenedCard opened = openSalaryCard(db.dm(), k);
+        if (c.savedMeanwhile) {
+            esn::CardRow row;
+            row.idn = idn;
+            row.year = 2012;
+            row.month = k.month;
+            row.employer = kEmployer;
+            row.amounts.Vsego = rub(777);
+            row.computedTax = QStringLiteral("0 р.");
+            ASSERT_EQ(esn::saveCard(db.dm(), row), MonthWrite::Written);
+        }
+        db.dialogs().messages.clear();
+        opened.card.Povrem = rub(5000);
+        const CardPreview preview = card::recompute(opened.card, opened.sources);
+        const CardPosting posting = postOpenedSalaryCard(db.dm(), k, opened.card, preview, opened.storedRow);
+        EXPECT_EQ(posting.outcome, MonthWrite::Written);
+        EXPECT_FALSE(posting.changedElsewhere) << "the card itself is as it was opened";
+        EXPECT_EQ(posting.esnChangedElsewhere, c.savedMeanwhile);
+        EXPECT_TRUE(db.dialogs().messages.isEmpty());
+        const double vsego = c.savedMeanwhile ? 777 : 5000;
+        EXPECT_DOUBLE_EQ(esn("vsego", k.month), vsego) << "the social-tax card's amounts stay";
+        EXPECT_EQ(count(QStringLiteral("zp_karta_log"), 2012, k.month), logged + (c.savedMeanwhile ? 0 : 1));
+        EXPECT_EQ(count(QStringLiteral("zp_karta"), 2012, k.month), c.rowWhenOpened || !c.savedMeanwhile ? 1 : 0);
+        if (!c.savedMeanwhile)
+            continue;
+
+        // Saved over knowingly: the rows as they are now are the ones the posting replaces.
+        const CardPosting over =
+            postOpenedSalaryCard(db.dm(), k, opened.card, preview, readCardRows(db.dm(), k));
+        EXPECT_EQ(over.outcome, MonthWrite::Written);
+        EXPECT_FALSE(over.esnChangedElsewhere);
+        EXPECT_DOUBLE_EQ(esn("vsego", k.month), 5000);
+        EXPECT_EQ(count(QStringLiteral("zp_karta_log"), 2012, k.month), logged + 1);
+    }
 }

@@ -8,6 +8,7 @@
 #include "payroll/card/TF_Karta.h"
 #include "personnel/employee_store.h"
 #include "support/test_env.h"
+#include "taxes/esn_card/esn_card_store.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -368,5 +369,59 @@ TEST_F(SalaryCardWindow, ASaveOverAnotherWorkstationsSaveIsAskedAbout) {
                   c.storedBefore ? 3 : 2)
             << "one log row per save";
         db.dm().Temp.close();
+    }
+}
+
+// The social-tax card saves the month while the salary card is open. The card's save would replace
+// those amounts with its own without a word: it asks instead. Reloaded, the card shows the new
+// social-tax amounts (what was typed beside them) and saves them with its own; saved over, the
+// card's amounts replace them.
+TEST_F(SalaryCardWindow, ASaveAfterTheSocialTaxCardSavedTheMonthIsAskedAbout) {
+    const auto esnColumn = [&](const char* column) {
+        const double v = db.dm()
+                             .Temp
+                             .scalar(QStringLiteral("select %1 from esn where idn=? and god=2012 and mes=2 and rabotodat=1")
+                                         .arg(QString::fromLatin1(column)),
+                                     {idn})
+                             .toDouble();
+        db.dm().Temp.close();
+        return v;
+    };
+    for (const bool saveOver : {false, true}) {
+        SCOPED_TRACE(saveOver ? "saved over" : "reloaded");
+        db.dm().runUnit([&](UnitOfWork& u) {
+            for (const char* table : {"zp_karta", "zp_karta_log", "esn", "esn_log"})
+                u.exec(QStringLiteral("delete from %1 where idn=?").arg(QString::fromLatin1(table)), {idn});
+        });
+        db.dialogs().questions.clear();
+        auto w = open();
+        type(*w, "SverhUr", QStringLiteral("300"));
+
+        esn::CardRow row;
+        row.idn = idn;
+        row.year = 2012;
+        row.month = 2;
+        row.employer = 1;
+        row.amounts.Vsego = Money::fromRoubles(777);
+        row.amounts.Pos15 = Money::fromRoubles(777);
+        row.computedTax = QStringLiteral("0 р.");
+        ASSERT_EQ(esn::saveCard(db.dm(), row), MonthWrite::Written);
+
+        db.dialogs().confirmAnswers = {saveOver};
+        child<QPushButton>(*w, "Btn_Save")->click();
+        ASSERT_EQ(db.dialogs().questions, QStringList{kCardEsnChangedElsewhere});
+        if (!saveOver) {
+            ASSERT_TRUE(w->isVisible());
+            EXPECT_EQ(shown(*w, "Pos15"), QStringLiteral("777.00"));
+            EXPECT_EQ(child(*w, "SverhUr")->toolTip(), QStringLiteral("Вы ввели: 300.00"));
+            EXPECT_DOUBLE_EQ(esnColumn("vsego"), 777) << "nothing written yet";
+            type(*w, "SverhUr", QStringLiteral("300"));
+            child<QPushButton>(*w, "Btn_Save")->click();
+            EXPECT_EQ(db.dialogs().questions.size(), 1) << "the reloaded card saves without a question";
+        }
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(stored("sverhur"), 300);
+        EXPECT_DOUBLE_EQ(esnColumn("pos15"), saveOver ? 0 : 777);
+        EXPECT_DOUBLE_EQ(esnColumn("vsego"), saveOver ? 300 : 1077);
     }
 }

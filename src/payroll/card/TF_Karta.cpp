@@ -442,7 +442,7 @@ void TF_Karta::save() {
         m_preview = card::computePreview(m_card, m_sources);
     }
     const CardPosting posting = postOpenedSalaryCard(m_dm, m_key, m_card, m_preview, m_storedRow);
-    if (posting.changedElsewhere) {
+    if (posting.changedElsewhere || posting.esnChangedElsewhere) {
         resolveChangeElsewhere(posting);
         return;
     }
@@ -462,10 +462,13 @@ void TF_Karta::save() {
 }
 
 void TF_Karta::resolveChangeElsewhere(const CardPosting& posting) {
-    if (Dialogs::current().confirm(kCardChangedElsewhere.arg(describeLastWrite(posting.lastWrite)))) {
-        // Saving over it is a choice made knowing of the other save: the card as stored now is the
-        // one this save replaces (a third save meanwhile is asked about again).
-        m_storedRow = readStoredRow(m_dm, cardRowKey(m_key));
+    const QString question = posting.changedElsewhere
+                                 ? kCardChangedElsewhere.arg(describeLastWrite(posting.lastWrite))
+                                 : kCardEsnChangedElsewhere;
+    if (Dialogs::current().confirm(question)) {
+        // Saving over it is a choice made knowing of the other save: the rows as stored now are
+        // the ones this save replaces (a third save meanwhile is asked about again).
+        m_storedRow = readCardRows(m_dm, m_key);
         save();
         return;
     }

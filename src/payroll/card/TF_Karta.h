@@ -54,7 +54,7 @@ private:
     CardSources m_sources;
     CardPreview m_preview;
     QMap<QString, QString> m_hints;
-    StoredRow m_storedRow; // the stored card as opened: a save checks it is still the stored one
+    CardRowsAsOpened m_storedRow; // the stored rows as opened: a save checks they are still the stored ones
 
     QMap<QString, QLineEdit*> m_boxes; // every amount field by control name
     QLineEdit* m_procPrem;
@@ -77,8 +77,8 @@ private:
     void showPreview();
     // Marks the fields whose figures differ from the stored card's.
     void markChanged(const QStringList& names);
-    // Another workstation saved the card meanwhile: save over it deliberately, or reload it with
-    // what was typed shown beside the stored figures.
+    // Another workstation saved the card or the month's social-tax row meanwhile: save over it
+    // deliberately, or reload it with what was typed shown beside the stored figures.
     void resolveChangeElsewhere(const CardPosting& posting);
     void reloadKeepingTyped();
 };

@@ -11,6 +11,7 @@
 #include "taxes/income_tax_store.h"
 #include "payroll/timesheet/timesheet_store.h"
 #include "taxes/contributions_store.h"
+#include "taxes/esn_card/esn_card_store.h"
 #include "taxes/esn_month_store.h"
 
 #include <QDateTime>
@@ -238,13 +239,16 @@ OpenedCard openSalaryCard(TDM& dm, const CardKey& k) {
         const RowReader r{cards, row};
         if (r["GOD"].toInt() == k.year && r["MES"].toInt() == k.month) {
             o.stored = true;
-            o.storedRow.values = row;
+            o.storedRow.card.values = row;
             loadStoredCard(c, r);
         } else {
             c.OstProshMes = money(r["OST_PERENOS"]);
         }
     }
 
+    // Read before the amounts: a save between the two reads then shows as a change at posting
+    // rather than passing unnoticed.
+    o.storedRow.esn = readStoredRow(dm, esn::esnRowKey(k.idn, k.year, k.month, k.employer));
     const EsnMonthContext esnRows = readEsnMonthContext(dm, k.idn, k.year, k.month, k.employer);
     if (const std::optional<EsnMonthAmounts>& esn = esnRows.month) {
         o.esnStored = true;
@@ -381,12 +385,19 @@ RowKey cardRowKey(const CardKey& k) {
             {k.idn, k.year, k.month, k.employer}};
 }
 
+CardRowsAsOpened readCardRows(TDM& dm, const CardKey& k) {
+    return {readStoredRow(dm, cardRowKey(k)), readStoredRow(dm, esn::esnRowKey(k.idn, k.year, k.month, k.employer))};
+}
+
 namespace {
 
-// The posting; with `opened`, only while the stored card is still the one the window opened
-// (`changed` tells when it was not, and then nothing is written).
-MonthWrite post(TDM& dm, const CardKey& k, const SalaryCard& c, const CardPreview& preview, const StoredRow* opened,
-                bool& changed) {
+// Which of the rows a card opened on was saved elsewhere since.
+enum class ChangedRow { None, Card, Esn };
+
+// The posting; with `opened`, only while the stored card and the month's ESN row are still the
+// ones the window opened (`changed` tells which was not, and then nothing is written).
+MonthWrite post(TDM& dm, const CardKey& k, const SalaryCard& c, const CardPreview& preview,
+                const CardRowsAsOpened* opened, ChangedRow& changed) {
     const fb::Params key{k.idn, k.year, k.month, k.employer};
     const CardRow row = cardRow(k, c);
     fb::Params all = row.head;
@@ -401,9 +412,14 @@ MonthWrite post(TDM& dm, const CardKey& k, const SalaryCard& c, const CardPrevie
         dm, {QStringLiteral("zp_karta"), k.year, k.month, k.employer},
         [&](UnitOfWork& u) {
             // Read in the unit that writes: a save of the other workstation either committed
-            // before (and is seen here) or waits on this unit's row lock and fails.
-            if (opened && readStoredRow(u, cardRowKey(k)) != *opened) {
-                changed = true;
+            // before (and is seen here) or waits on this unit's row lock and fails. The card's
+            // own row first: when both moved, the clerk is told who saved the card.
+            if (opened && readStoredRow(u, cardRowKey(k)) != opened->card) {
+                changed = ChangedRow::Card;
+                return;
+            }
+            if (opened && esn::esnRowChangedSince(u, k.idn, k.year, k.month, k.employer, opened->esn)) {
+                changed = ChangedRow::Esn;
                 return;
             }
             attempted = true;
@@ -445,18 +461,21 @@ MonthWrite post(TDM& dm, const CardKey& k, const SalaryCard& c, const CardPrevie
 } // namespace
 
 MonthWrite postSalaryCard(TDM& dm, const CardKey& k, const SalaryCard& c, const CardPreview& preview) {
-    bool changed = false;
+    ChangedRow changed = ChangedRow::None;
     return post(dm, k, c, preview, nullptr, changed);
 }
 
 CardPosting postOpenedSalaryCard(TDM& dm, const CardKey& k, const SalaryCard& c, const CardPreview& preview,
-                                 const StoredRow& opened) {
+                                 const CardRowsAsOpened& opened) {
     CardPosting posting;
-    bool changed = false;
+    ChangedRow changed = ChangedRow::None;
     posting.outcome = post(dm, k, c, preview, &opened, changed);
-    if (changed && posting.outcome == MonthWrite::Written) {
+    if (posting.outcome != MonthWrite::Written)
+        return posting;
+    if (changed == ChangedRow::Card) {
         posting.changedElsewhere = true;
         posting.lastWrite = readLastWrite(dm, QStringLiteral("zp_karta_log"), cardRowKey(k));
     }
+    posting.esnChangedElsewhere = changed == ChangedRow::Esn;
     return posting;
 }

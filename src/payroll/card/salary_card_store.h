@@ -31,6 +31,15 @@ struct PieceRateFigures {
 };
 PieceRateFigures readPieceRateFigures(TDM& dm, const CardKey& key);
 
+// The stored rows a posting of the card writes over, as read when the card opened: its own
+// ZP_KARTA row and the month's ESN row (written by the social-tax windows too). The posting goes
+// ahead only while both are still as read.
+struct CardRowsAsOpened {
+    StoredRow card; // none for a new card
+    StoredRow esn;  // none for a month without a social-tax row
+    bool operator==(const CardRowsAsOpened& other) const = default;
+};
+
 // A card as it opens.
 struct OpenedCard {
     SalaryCard card;
@@ -39,7 +48,7 @@ struct OpenedCard {
     QString brigadeLabel;   // "1 (1=1..5)" for brigades 1..5, else the number
     bool disabled = false;  // the employee's disability flag of the month
     bool stored = false;    // the month has a card already
-    StoredRow storedRow;    // the month's ZP_KARTA row as read (none for a new card)
+    CardRowsAsOpened storedRow; // the month's ZP_KARTA and ESN rows as read
     bool esnStored = false; // the month has a social-tax row already
     bool sickBonusAvailable = false; // a "б/л" bonus group is valid in the month
     bool monthClosed = false;        // the month is closed for salary cards
@@ -69,6 +78,8 @@ MonthWrite postSalaryCard(TDM& dm, const CardKey& key, const SalaryCard& card, c
 
 // The month's stored card (ZP_KARTA) by its key.
 RowKey cardRowKey(const CardKey& key);
+// The rows a posting of the card writes over, as they are now.
+CardRowsAsOpened readCardRows(TDM& dm, const CardKey& key);
 
 // What a save from the window met.
 struct CardPosting {
@@ -77,19 +88,29 @@ struct CardPosting {
     // nothing shown; lastWrite says who and when, from the card log.
     bool changedElsewhere = false;
     std::optional<LastWrite> lastWrite;
+    // The card is as opened, but the month's social-tax row was saved since (the social-tax card,
+    // another workstation's card, the recalculation): nothing was written and nothing shown, since
+    // the posting would replace those amounts with the card's without a word.
+    bool esnChangedElsewhere = false;
 };
-// The window's posting: as postSalaryCard, but only while the stored card is still `opened` (read
-// again inside the unit that writes). A window that means to save over another's change passes
-// the row as it is now.
+// The window's posting: as postSalaryCard, but only while the stored card and the month's ESN row
+// are still `opened` (read again inside the unit that writes). A window that means to save over
+// another's change passes the rows as they are now.
 CardPosting postOpenedSalaryCard(TDM& dm, const CardKey& key, const SalaryCard& card, const CardPreview& preview,
-                                 const StoredRow& opened);
+                                 const CardRowsAsOpened& opened);
 
 inline const QString kCardSaveFailed = QStringLiteral("Ошибка при обновлении базы данных. Продолжаем загрузку...");
-// What the card says when its month was closed while it was open.
 // What the card asks when another workstation saved it meanwhile (%1: who and when).
 inline const QString kCardChangedElsewhere = QStringLiteral(
     "Карточку этого месяца сохранили на другом рабочем месте после того, как Вы её открыли (%1).\r\n"
     "OK - сохранить Ваши значения поверх; Отмена - перечитать карточку (введённые Вами значения "
     "будут показаны рядом с сохранёнными).");
+// What the card asks when the month's social-tax amounts were saved meanwhile.
+inline const QString kCardEsnChangedElsewhere = QStringLiteral(
+    "Суммы ЕСН этого месяца изменили после того, как Вы открыли карточку (на другом рабочем месте "
+    "или в окне ЕСН). Карточка не сохранена.\r\nOK - сохранить карточку поверх (суммы ЕСН будут "
+    "заменены суммами карточки); Отмена - перечитать карточку (введённые Вами значения будут "
+    "показаны рядом с сохранёнными).");
+// What the card says when its month was closed while it was open.
 inline const QString kCardMonthClosed =
     QStringLiteral("Зарплата этого месяца закрыта для редактирования. Карточка не сохранена.");

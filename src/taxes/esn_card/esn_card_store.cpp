@@ -85,6 +85,10 @@ RowKey esnRowKey(int idn, int year, int month, int employer) {
             {idn, year, month, employer}};
 }
 
+bool esnRowChangedSince(UnitOfWork& unit, int idn, int year, int month, int employer, const StoredRow& opened) {
+    return readStoredRow(unit, esnRowKey(idn, year, month, employer)) != opened;
+}
+
 namespace {
 
 MonthWrite save(TDM& dm, const CardRow& r, const StoredRow* opened, bool& changedElsewhere) {
@@ -145,9 +149,7 @@ MonthWrite save(TDM& dm, const CardRow& r, const StoredRow* opened, bool& change
     // The row and the month's income-tax registers are one save: they commit together or not at
     // all. A month saved again without sick pay leaves no sick-pay income behind.
     return writeUnlessClosed(dm, {QStringLiteral("esn"), r.year, r.month, r.employer}, [&](UnitOfWork& u) {
-        // Read in the unit that writes: another save either committed before (and is seen here)
-        // or waits on this unit's row lock and fails.
-        if (opened && readStoredRow(u, esnRowKey(r.idn, r.year, r.month, r.employer)) != *opened) {
+        if (opened && esnRowChangedSince(u, r.idn, r.year, r.month, r.employer, *opened)) {
             changedElsewhere = true;
             return;
         }

@@ -55,6 +55,12 @@ MonthWrite saveCard(TDM& dm, const CardRow& row);
 // The month's ESN row by its key.
 RowKey esnRowKey(int idn, int year, int month, int employer);
 
+// Whether the month's ESN row is no longer `opened` (the row as a card read it when it opened),
+// read inside the unit that is about to write it: a save of another workstation either committed
+// before and is seen here, or holds the row, so that this unit waits for it and fails. Every card
+// that writes the row (this one, the salary card) checks it so before writing.
+bool esnRowChangedSince(UnitOfWork& unit, int idn, int year, int month, int employer, const StoredRow& opened);
+
 // The window's save: as saveCard, but only while the month's ESN row is still `opened` (read again
 // inside the unit that writes). When another workstation (or a posting of the salary card, the
 // recalculation, the sick-leave basis) wrote the row since, nothing is written, nothing is shown
