@@ -4,7 +4,6 @@
 #include "bench_database.h"
 #include "bench_options.h"
 #include "core/money.h"
-#include "data/year_view.h"
 #include "payroll/statements/statement_forms.h"
 #include "payroll/statements/statement_store.h"
 #include "personnel/employee_store.h"
@@ -61,15 +60,11 @@ int main(int argc, char** argv) {
     // Each measured three times, alternating, the best kept: the machine's other work and the
     // first run's warm-up fall on neither side.
     std::vector<statements::StatementCard> cards;
-    qint64 viewMs = 0, readMs = 0;
+    qint64 readMs = 0;
     QElapsedTimer timer;
-    {
-        timer.start();
-        const ScopedYearView view(db.dm, 2012, 1);
-        viewMs = timer.restart();
-        cards = statements::readStatementCards(db.dm, 2012, 3, 1, 1);
-        readMs = timer.elapsed();
-    }
+    timer.start();
+    cards = statements::readStatementCards(db.dm, 2012, 3, 1, 1);
+    readMs = timer.elapsed();
     qint64 wholeMs = -1, memoryMs = -1;
     for (int round = 0; round < 3; ++round) {
         r.outDir = db.dir.filePath(QStringLiteral("memory"));
@@ -89,8 +84,7 @@ int main(int argc, char** argv) {
         memoryMs = memoryMs < 0 ? m : std::min(memoryMs, m);
         wholeMs = wholeMs < 0 ? w : std::min(wholeMs, w);
     }
-    std::printf("the year's view made: %lld ms; the month's cards read: %lld ms\n", static_cast<long long>(viewMs),
-                static_cast<long long>(readMs));
+    std::printf("the month's cards read: %lld ms\n", static_cast<long long>(readMs));
     std::printf("full statement of %d employees: %lld ms (read, fill, save); from memory: %lld ms; ratio %.2f\n",
                 employees, static_cast<long long>(wholeMs), static_cast<long long>(memoryMs),
                 memoryMs > 0 ? double(wholeMs) / double(memoryMs) : 0.0);

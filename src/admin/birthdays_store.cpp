@@ -6,7 +6,7 @@
 std::vector<BirthdayPerson> loadBirthdayPeople(TDM& dm, int year, int employer, int month) {
     // The database writes a date as text with the English month abbreviation, so the match
     // selects the persons born in that month; the abbreviation is the program's own text.
-    const QString sql = QStringLiteral("select fam,ima,otch,date_roj from ") + yearViewName(year, employer) +
+    const QString sql = QStringLiteral("select fam,ima,otch,date_roj from ") + yearPersonsSource(year, employer, QStringLiteral("p")) +
                         QStringLiteral(" where date_roj like \"%") + monthAbbreviation(month) +
                         QStringLiteral("%\" order by date_roj");
     std::vector<BirthdayPerson> people;

@@ -3,7 +3,6 @@
 #include "data/TDM.h"
 #include "data/schema.h"
 #include "data/sql_names.h"
-#include "data/year_view.h"
 #include "taxes/contributions_store.h"
 
 namespace audit {
@@ -177,7 +176,6 @@ void readPeople(TDM& dm, const AuditRequest& r, YearData& d) {
         taxRegime = int(employer.rows[0][0].toInt());
         d.esnType = int(employer.rows[0][1].toInt());
     }
-    const ScopedYearView view(dm, r.year, r.employer);
     for (EmployeeRates& e : readRatesOfYearView(dm, r.year, r.employer, taxRegime))
         d.rates.emplace(e.idn, std::move(e.rates));
 }

@@ -5,9 +5,7 @@
 #include "core/db_settings.h"
 #include "data/TDM.h"
 #include "data/fb/db_error.h"
-#include "data/schema.h"
 #include "data/working_period.h"
-#include "data/year_view.h"
 #include "reports/template_paths.h"
 
 #include <QFileInfo>
@@ -30,23 +28,19 @@ int runBirthdays(const BirthdaysOptions& options, QTextStream& out, QTextStream&
     try {
         TDM dm;
         dm.openMain(options.mainPath, dbCredentials());
-        const QString view = yearViewName(options.year, options.employer);
-        const bool hadView = schema::tableExists(dm, view);
-        if (!hadView)
-            CreateYearView(dm, options.employer, options.year);
-        if (!hadView && !schema::tableExists(dm, view)) {
-            err << "veltron-cli: birthdays: no employee list for employer " << options.employer << " in "
-                << options.year << " (see the error log for the reason)\n";
+        const bool known =
+            dm.Temp.scalar(QStringLiteral("select count(*) from rabotodat where idn=?"), {options.employer}).toInt() > 0;
+        dm.Temp.close();
+        if (!known) {
+            err << "veltron-cli: birthdays: no employer " << options.employer << " in the database\n";
+            return 1;
+        }
+        const ReportResult result = writeBirthdayList(dm, request);
+        if (result.ok()) {
+            out << "birthdays: saved " << result.paths.first() << "\n";
+            code = 0;
         } else {
-            const ReportResult result = writeBirthdayList(dm, request);
-            if (result.ok()) {
-                out << "birthdays: saved " << result.paths.first() << "\n";
-                code = 0;
-            } else {
-                err << "veltron-cli: birthdays: " << result.error << "\n";
-            }
-            if (!hadView)
-                DropYearView(dm, options.employer, options.year);
+            err << "veltron-cli: birthdays: " << result.error << "\n";
         }
     } catch (const fb::DbError& e) {
         err << "veltron-cli: birthdays failed: " << e.message() << "\n";

@@ -209,7 +209,11 @@ void TDM::runOn(fb::Attachment& db, fb::Transaction& tx, fb::Query& writer, cons
         }
         if (quiet)
             throw;
-        Dialogs::current().message(!reconnected ? failureText : *reconnected ? kReconnectedText : kConnectionLostText);
+        QString shown = !reconnected ? failureText : *reconnected ? kReconnectedText : kConnectionLostText;
+        // A text the database cannot keep is the user's to mend: he learns which it is.
+        if (!reconnected && dbError && !dbError->unstorableText().isEmpty())
+            shown += QStringLiteral("\r\n") + dbError->unstorableText();
+        Dialogs::current().message(shown);
     }
 }
 

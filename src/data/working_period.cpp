@@ -1,6 +1,7 @@
 #include "data/working_period.h"
 
 #include "data/sql_names.h"
+#include "data/year_view.h"
 
 namespace {
 
@@ -62,10 +63,16 @@ QString YearPersons::condition(const QString& alias) const {
     return (alias.isEmpty() ? QString() : alias + u'.') + flag + QStringLiteral("=\"Y\"");
 }
 
+QString YearPersons::source(const QString& alias) const {
+    if (!flag.isEmpty())
+        return table + u' ' + checkedName(alias);
+    return yearPersonsSource(year, employer, alias);
+}
+
 YearPersons yearPersons(int year, int employer) {
     if (year <= 2005)
-        return {QStringLiteral("PERSONAL"), checkedName(QStringLiteral("y%1").arg(year))};
-    return {checkedName(QStringLiteral("PERSONAL_%1_%2").arg(year).arg(employer)), QString()};
+        return {QStringLiteral("PERSONAL"), checkedName(QStringLiteral("y%1").arg(year)), year, employer};
+    return {checkedName(QStringLiteral("PERSONAL_%1_%2").arg(year).arg(employer)), QString(), year, employer};
 }
 
 QString personalSqlForYear(int year, int employer) {

@@ -25,9 +25,13 @@ QString periodCaption(int year);
 struct YearPersons {
     QString table; // "PERSONAL" or "PERSONAL_2012_1"
     QString flag;  // the year's flag column of PERSONAL ("y2005"), empty for a view
+    int year = 0, employer = 0;
     // The condition that keeps the year's persons, for a table named `alias` (empty text when
     // the view holds only them): "p.y2005=\"Y\"".
     QString condition(const QString& alias = {}) const;
+    // The persons as a FROM item named `alias` that needs no view: "PERSONAL p", or for a view
+    // year the view's own select as a derived table. Batch runs and reports read through it.
+    QString source(const QString& alias) const;
 };
 YearPersons yearPersons(int year, int employer);
 

@@ -39,28 +39,45 @@ QString yearViewName(int year, int employer) {
     return checkedName(QStringLiteral("personal_%1_%2").arg(year).arg(employer));
 }
 
-QString createYearViewSql(int year, int employer) {
+namespace {
+
+// The view's column names, its two header lines without the closing bracket.
+QStringList yearViewColumnLines() {
+    return {QStringLiteral("IDN,INN,STR_NOMER,FAM,IMA,OTCH,POL,DATE_ROJ,TYPE_NALOG,IS_INVALID,"),
+            QStringLiteral("DOG_NOM,DOG_DATE,DOG_VIP,FAMILY,DAYSBOLN,DAYSADM,KORR_STAJ,MESTO,UPR_NALOG,IJDIV,GNI,brigada,"
+                           "bank_lic,gr_buh,kod_1c")};
+}
+
+// The view's select, five lines.
+QStringList yearViewSelectLines(int year, int employer) {
     const QString y = QString::number(year);
     const QString n = QString::number(employer);
     yearViewName(year, employer); // refuses numbers that would not make a plain name
-    const QStringList lines{
-        QStringLiteral("CREATE VIEW PERSONAL_") + y + u'_' + n + u'(',
-        QStringLiteral("IDN,INN,STR_NOMER,FAM,IMA,OTCH,POL,DATE_ROJ,TYPE_NALOG,IS_INVALID,"),
-        QStringLiteral(
-            "DOG_NOM,DOG_DATE,DOG_VIP,FAMILY,DAYSBOLN,DAYSADM,KORR_STAJ,MESTO,UPR_NALOG,IJDIV,GNI,brigada,"
-            "bank_lic,gr_buh,kod_1c) "),
-        QStringLiteral("AS "),
-        QStringLiteral(
-            "select distinct p.idn,p.inn,p.str_nomer,p.fam,p.ima,p.otch,p.pol,p.date_roj,p.type_nalog,"),
+    return {
+        QStringLiteral("select distinct p.idn,p.inn,p.str_nomer,p.fam,p.ima,p.otch,p.pol,p.date_roj,p.type_nalog,"),
         QStringLiteral("e.is_invalid,p.dog_nom,p.dog_date,"),
         QStringLiteral("p.dog_vip, p.family, p.daysboln, p.daysadm, p.korr_staj, p.mesto,"),
         QStringLiteral("e.upr_nalog, e.ijdiv, e.gni, p.brigada") + n +
             QStringLiteral(",p.sberbank,p.gr_buh,p.kod_1c from personal p, tabel_rab t, pers_ext e "),
-        QStringLiteral("where p.idn=t.idn and p.idn=e.idn and t.god=\"") + y +
-            QStringLiteral("\" and e.god=") + y + QStringLiteral(" and t.rab") + n +
-            QStringLiteral(" like \"%1%\""),
+        QStringLiteral("where p.idn=t.idn and p.idn=e.idn and t.god=\"") + y + QStringLiteral("\" and e.god=") + y +
+            QStringLiteral(" and t.rab") + n + QStringLiteral(" like \"%1%\""),
     };
+}
+
+} // namespace
+
+QString createYearViewSql(int year, int employer) {
+    const QStringList columns = yearViewColumnLines();
+    QStringList lines{QStringLiteral("CREATE VIEW PERSONAL_") + QString::number(year) + u'_' +
+                          QString::number(employer) + u'(',
+                      columns[0], columns[1] + QStringLiteral(") "), QStringLiteral("AS ")};
+    lines += yearViewSelectLines(year, employer);
     return lines.join(QStringLiteral("\r\n"));
+}
+
+QString yearPersonsSource(int year, int employer, const QString& alias) {
+    return u'(' + yearViewSelectLines(year, employer).join(u' ') + QStringLiteral(") ") + checkedName(alias) +
+           QStringLiteral(" (") + yearViewColumnLines().join(QString()) + u')';
 }
 
 void CreateYearView(TDM& dm, int employer) { CreateYearView(dm, employer, session().year()); }
@@ -115,17 +132,4 @@ QString chooseWorkingYear(TDM& dm, int year) {
     if (employerChosen && year >= kFirstViewYear)
         CreateYearView(dm, s.CurrOrg);
     return personalSqlForYear(year, s.CurrOrg);
-}
-
-ScopedYearView::ScopedYearView(TDM& dm, int year, int employer) : m_dm(dm), m_year(year), m_employer(employer) {
-    if (year < kFirstViewYear || schema::tableExists(dm, yearViewName(year, employer)))
-        return;
-    CreateYearView(dm, employer, year);
-    m_made = true;
-    m_available = schema::tableExists(dm, yearViewName(year, employer));
-}
-
-ScopedYearView::~ScopedYearView() {
-    if (m_made)
-        DropYearView(m_dm, m_employer, m_year);
 }

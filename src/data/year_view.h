@@ -13,6 +13,11 @@ class TDM;
 QString yearViewName(int year, int employer); // "personal_2012_1"
 // The CREATE VIEW statement, nine lines.
 QString createYearViewSql(int year, int employer);
+// The same persons and columns as the view, as a derived table named `alias` for a FROM clause:
+// "(select distinct ...) p (IDN,INN,...)". Batch runs and reports read the year through it, so
+// they need no view and make no DDL of their own (a run killed in the middle of creating or
+// dropping a view could leave the system tables damaged).
+QString yearPersonsSource(int year, int employer, const QString& alias);
 
 // Creates the view of `CurrYear` for the employer: drops an old one first, then creates it, each
 // in a unit of work of its own, and writes the statement to the base log. Failures are written
@@ -33,24 +38,3 @@ void DropYearView(TDM& dm, int employer, int year);
 // returns the new query text of the employee grid. The caller closes the grid's query before
 // and reopens it with the text after.
 QString chooseWorkingYear(TDM& dm, int year);
-
-// The year's person view for the length of one batch run or report: a run for another year than
-// the working one may find no view, so it is made for the run and dropped after; a view that
-// exists (the working year's, or one another run keeps) is left alone. Years before 2006 have
-// no view and need none.
-class ScopedYearView {
-public:
-    ScopedYearView(TDM& dm, int year, int employer);
-    ~ScopedYearView();
-    ScopedYearView(const ScopedYearView&) = delete;
-    ScopedYearView& operator=(const ScopedYearView&) = delete;
-
-    // Whether the year's persons can be read (false only when a needed view could not be made).
-    bool available() const { return m_available; }
-
-private:
-    TDM& m_dm;
-    int m_year, m_employer;
-    bool m_made = false;
-    bool m_available = true;
-};

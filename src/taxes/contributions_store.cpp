@@ -4,6 +4,7 @@
 #include "core/dialogs.h"
 #include "data/TDM.h"
 #include "data/sql_names.h"
+#include "data/year_view.h"
 
 namespace {
 
@@ -129,7 +130,6 @@ ContributionRates FindContributionRatesHealthCare(TDM& dm, const EmployeeForRate
 
 std::vector<EmployeeRates> readRatesOfYearView(TDM& dm, int year, int employer,
                                                std::optional<int> taxRegime) {
-    const QString view = checkedName(QStringLiteral("PERSONAL_%1_%2").arg(year).arg(employer));
     QString columns;
     for (const QString& c :
          QString(kRateColumns + (taxRegime ? QStringLiteral(",fcc_np") : QString())).split(u','))
@@ -138,8 +138,8 @@ std::vector<EmployeeRates> readRatesOfYearView(TDM& dm, int year, int employer,
     // digit ("2" for "Ж", "1" for anything else), the year and the regime.
     QString sql =
         QStringLiteral("select p.idn as employee, p.is_invalid, p.upr_nalog") + columns +
-        QStringLiteral(" from ") + view +
-        QStringLiteral(" p left join type_strah t on p.date_roj between t.date_start and t.date_end"
+        QStringLiteral(" from ") + yearPersonsSource(year, employer, QStringLiteral("p")) +
+        QStringLiteral(" left join type_strah t on p.date_roj between t.date_start and t.date_end"
                        " and t.pol = case when p.pol = \"Ж\" then \"2\" else \"1\" end and t.god = ?");
     fb::Params params{year};
     if (taxRegime) {
@@ -168,9 +168,8 @@ std::vector<EmployeeRates> readRatesOfYearView(TDM& dm, int year, int employer,
 }
 
 std::vector<PersonForAgeGroup> readPeopleForAgeGroups(TDM& dm, int year, int employer) {
-    const QString view = checkedName(QStringLiteral("PERSONAL_%1_%2").arg(year).arg(employer));
-    const fb::Table table =
-        dm.Temp.fetchAll(QStringLiteral("select idn, pol, fam, ima,otch, date_roj from ") + view);
+    const fb::Table table = dm.Temp.fetchAll(QStringLiteral("select idn, pol, fam, ima,otch, date_roj from ") +
+                                             yearPersonsSource(year, employer, QStringLiteral("p")));
     std::vector<PersonForAgeGroup> people;
     people.reserve(table.rows.size());
     for (const fb::Row& row : table.rows)

@@ -220,15 +220,14 @@ TEST_F(BirthdayList, StopsWithTheRightMessage) {
     session().CurrOrgCode = QStringLiteral("3");
     EXPECT_TRUE(print().isEmpty());
     ASSERT_EQ(db.dialogs().messages.size(), 1);
-    EXPECT_TRUE(
-        db.dialogs().messages.first().contains(QStringLiteral("PERSONAL_2012_3"), Qt::CaseInsensitive))
+    EXPECT_TRUE(db.dialogs().messages.first().contains(QStringLiteral("RAB3"), Qt::CaseInsensitive))
         << db.dialogs().messages.first().toStdString();
     EXPECT_EQ(QDir(formsDir).entryList({QStringLiteral("Именинники_*")}).size(), 0);
 }
 
 TEST_F(BirthdayList, BatchCommandMakesTheSameList) {
     addStaff();
-    DropYearView(db.dm(), 1); // the command makes the year's list itself when the database has none
+    DropYearView(db.dm(), 1); // the command reads the year's list without the view
     session() = Session();
     const CliRun run = runCliWith({QStringLiteral("birthdays"), QStringLiteral("--year"),
                                    QStringLiteral("2012"), QStringLiteral("--month"), QStringLiteral("5"),
@@ -241,7 +240,7 @@ TEST_F(BirthdayList, BatchCommandMakesTheSameList) {
     EXPECT_EQ(s.text(0, 1), QStringLiteral("за май 2012 года"));
     EXPECT_EQ(s.text(0, 4), QStringLiteral("Константинопольская-"));
     EXPECT_EQ(s.text(0, 7), QStringLiteral("Абрамов"));
-    EXPECT_FALSE(schema::tableExists(db.dm(), yearViewName(kYear, 1))) << "the view it made is dropped again";
+    EXPECT_FALSE(schema::tableExists(db.dm(), yearViewName(kYear, 1))) << "a batch run makes no view";
     EXPECT_EQ(session().CurrMonth, 0) << "the session is left as it was";
 
     const QStringList base{QStringLiteral("birthdays"), QStringLiteral("--main"), db.path()};

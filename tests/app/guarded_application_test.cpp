@@ -46,11 +46,11 @@ protected:
 TEST_F(EventLoopGuard, AFailingHandlerIsSaidAndLoggedAndTheProgramGoesOn) {
     ASSERT_NE(dynamic_cast<GuardedApplication*>(QCoreApplication::instance()), nullptr);
     const std::vector<Failing> cases = {
-        {[] { throw fb::DbError(QStringLiteral("Error writing data to the connection."), QStringLiteral("select 1"), 335544727); },
+        {[] { throw fb::DbError(QStringLiteral("Error writing data to the connection."), QStringLiteral("select 1"), {335544727}); },
          QStringLiteral("Нет связи с базой данных (сервер остановлен или недоступен). Действие не выполнено. "
                         "Подробности - в журнале ошибок."),
          QStringLiteral("Error writing data to the connection. : select 1")},
-        {[] { throw fb::DbError(QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint"), {}, 335544665); },
+        {[] { throw fb::DbError(QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint"), {}, {335544665}); },
          QStringLiteral("Ошибка при работе с базой данных. Действие не выполнено. Подробности - в журнале ошибок."),
          QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint")},
         {[] { throw std::runtime_error("bad optional access"); },
@@ -80,7 +80,7 @@ TEST(ConnectionLost, NetworkAndShutdownErrorsOnly) {
         {335544856, true}, {335544741, true}, {335544648, true}, {335544722, true},
         {335544665, false}, {335544336, false}, {0, false}};
     for (const auto& [code, lost] : codes)
-        EXPECT_EQ(fb::DbError(QStringLiteral("x"), {}, code).connectionLost(), lost) << code;
+        EXPECT_EQ(fb::DbError(QStringLiteral("x"), {}, {code}).connectionLost(), lost) << code;
 }
 
 } // namespace

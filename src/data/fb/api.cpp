@@ -18,12 +18,17 @@ QString statusText(const Firebird::IStatus* status) {
     return QString::fromUtf8(buffer).trimmed();
 }
 
-int gdsCode(const Firebird::IStatus* status) {
-    const intptr_t* vector = const_cast<Firebird::IStatus*>(status)->getErrors();
-    // The vector starts with isc_arg_gds followed by the main error code.
-    if (vector && vector[0] == isc_arg_gds)
-        return static_cast<int>(vector[1]);
-    return 0;
+std::vector<int> gdsCodes(const Firebird::IStatus* status) {
+    std::vector<int> codes;
+    const intptr_t* v = const_cast<Firebird::IStatus*>(status)->getErrors();
+    // Clusters of the vector: isc_arg_gds and a code, a string or number argument and its value,
+    // or isc_arg_cstring with a length and a pointer; isc_arg_end closes it.
+    for (int i = 0; v && v[i] != isc_arg_end;) {
+        if (v[i] == isc_arg_gds)
+            codes.push_back(static_cast<int>(v[i + 1]));
+        i += v[i] == isc_arg_cstring ? 3 : 2;
+    }
+    return codes;
 }
 
 } // namespace fb::detail

@@ -16,7 +16,7 @@ Firebird::IUtil* util();
 
 // Text of a status vector, every line of it.
 QString statusText(const Firebird::IStatus* status);
-int gdsCode(const Firebird::IStatus* status);
+std::vector<int> gdsCodes(const Firebird::IStatus* status);
 
 // Runs `call(&status)` with a throwing status wrapper and turns Firebird's exception into DbError.
 template <class Call>
@@ -33,7 +33,7 @@ auto guarded(Call&& call, const QString& sql = {}) {
             return result;
         }
     } catch (const Firebird::FbException& e) {
-        DbError error(statusText(e.getStatus()), sql, gdsCode(e.getStatus()));
+        DbError error(statusText(e.getStatus()), sql, gdsCodes(e.getStatus()));
         raw->dispose();
         throw error;
     }

@@ -4,7 +4,6 @@
 #include "exports/export_error.h"
 #include "filing/ndfl/ndfl_rules.h"
 #include "filing/ndfl/ndfl_store.h"
-#include "filing/year_list.h"
 #include "reports/report_template.h"
 #include "reports/template_paths.h"
 
@@ -152,7 +151,6 @@ ReportResult write(TDM& dm, const CertificateRequest& r) {
         return ReportResult::failed(QStringLiteral("Работодатель %1 не найден.").arg(r.employer));
     QList<Person> people;
     {
-        YearList list(dm, r.year, r.employer);
         people = readPeople(dm, r.year, r.employer, {false, r.idn});
     }
     if (people.isEmpty())

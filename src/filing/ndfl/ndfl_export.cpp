@@ -7,7 +7,6 @@
 #include "exports/export_error.h"
 #include "filing/ndfl/ndfl_rules.h"
 #include "filing/ndfl/ndfl_store.h"
-#include "filing/year_list.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -59,7 +58,6 @@ public:
             return failed(QStringLiteral("Работодатель %1 не найден.").arg(m_r.employer));
         QList<Person> people;
         {
-            YearList list(m_dm, m_r.year, m_r.employer);
             people = readPeople(m_dm, m_r.year, m_r.employer);
         }
         if (people.isEmpty())

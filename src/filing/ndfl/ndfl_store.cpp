@@ -33,11 +33,11 @@ QList<Person> readPeople(TDM& dm, int year, int employer, const PeopleScope& sco
     const fb::Table t = fetch(
         dm,
         QStringLiteral("select a.idn, a.fam, a.ima, a.otch, %1, b.ad_pfr, c.p_seria, c.p_nomer, c.p_kem, %2, "
-                       "a.inn, a.str_nomer, a.pol from %3 a left join adresses b on b.idn=a.idn "
+                       "a.inn, a.str_nomer, a.pol from %3 left join adresses b on b.idn=a.idn "
                        "left join pasp c on c.idn=a.idn where a.idn in "
                        "(select idn from nd_doxn where sumnac>0 and god=? and rabotodat=?)%4%5%6 "
                        "order by a.fam, a.ima, a.otch, a.idn")
-            .arg(dayNumber(QStringLiteral("a.date_roj")), dayNumber(QStringLiteral("c.p_date")), persons.table,
+            .arg(dayNumber(QStringLiteral("a.date_roj")), dayNumber(QStringLiteral("c.p_date")), persons.source(QStringLiteral("a")),
                  condition.isEmpty() ? QString() : QStringLiteral(" and ") + condition,
                  scope.papersRequired ? QStringLiteral(" and b.idn is not null and c.idn is not null") : QString(),
                  scope.idn ? QStringLiteral(" and a.idn=?") : QString()),

@@ -6,7 +6,6 @@
 #include "exports/export_error.h"
 #include "filing/pfr/pfr_layouts.h"
 #include "filing/pfr/pfr_store.h"
-#include "filing/year_list.h"
 
 #include <QDir>
 #include <QFile>
@@ -327,7 +326,6 @@ public:
 
         QList<Employee> employees;
         {
-            YearList list(m_dm, m_r.year, m_r.employer);
             employees = readEmployees(m_dm, m_r.year, m_r.employer);
         }
         const EsnYear esn = readEsnYear(m_dm, m_r.year, m_r.employer);

@@ -97,9 +97,9 @@ QList<Employee> readEmployees(TDM& dm, int year, int employer) {
     const fb::Table t =
         fetch(dm, QStringLiteral(
                       "select p.idn, p.str_nomer, p.fam, p.ima, p.otch, %1, p.dog_nom, p.dog_vip, p.pol, "
-                      "a.idn, a.ad_index, a.ad_pfr from %2 p left join adresses a on a.idn=p.idn%3 "
+                      "a.idn, a.ad_index, a.ad_pfr from %2 left join adresses a on a.idn=p.idn%3 "
                       "order by p.fam, p.ima, p.otch, p.idn")
-                      .arg(dayNumber(QStringLiteral("p.date_roj")), persons.table,
+                      .arg(dayNumber(QStringLiteral("p.date_roj")), persons.source(QStringLiteral("p")),
                            condition.isEmpty() ? QString() : QStringLiteral(" where ") + condition));
     QList<Employee> list;
     QSet<int> seen;

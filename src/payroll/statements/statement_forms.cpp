@@ -2,7 +2,6 @@
 
 #include "core/text.h"
 #include "data/fb/db_error.h"
-#include "data/year_view.h"
 #include "payroll/statements/statement_layout.h"
 #include "payroll/statements/statement_store.h"
 #include "payroll/timesheet/timesheet_store.h"
@@ -424,9 +423,6 @@ ReportResult writeStatement(TDM& dm, const StatementRequest& r) {
     if (needsBrigade && !r.brigade)
         return ReportResult::failed(QStringLiteral("Не выбрана бригада."));
     try {
-        const ScopedYearView view(dm, r.year, r.employer);
-        if (!view.available())
-            return ReportResult::failed(QStringLiteral("Нет списка работников года."));
         switch (r.kind) {
         case StatementKind::Full:
             return writeFull(dm, r);

@@ -12,7 +12,7 @@ namespace {
 
 // The persons of the year with the employer's brigade column under one name, `brig`.
 struct PersonSource {
-    QString table;
+    QString table; // a FROM item named p
     QString brigade;   // the column of the table that holds the employer's brigade
     QString condition; // the year's condition on alias p, with " and " in front; may be empty
 };
@@ -20,7 +20,7 @@ struct PersonSource {
 PersonSource personSource(int year, int employer) {
     const YearPersons persons = yearPersons(year, employer);
     PersonSource s;
-    s.table = persons.table;
+    s.table = persons.source(QStringLiteral("p"));
     // The year's view names the employer's column BRIGADA; PERSONAL itself has one per employer.
     s.brigade = persons.flag.isEmpty() ? QStringLiteral("p.brigada")
                                        : QStringLiteral("p.") + checkedName(QStringLiteral("brigada%1").arg(employer));
@@ -47,7 +47,7 @@ std::vector<StatementCard> readStatementCards(TDM& dm, int year, int month, int 
     QString sql = QStringLiteral("select p.idn as p_idn, p.fam as p_fam, p.ima as p_ima, p.otch as p_otch, ") +
                   src.brigade + QStringLiteral(" as p_brig, p.gr_buh as p_group, k.*") + esn +
                   QStringLiteral(" from ") + src.table +
-                  QStringLiteral(" p join zp_karta k on k.idn=p.idn"
+                  QStringLiteral(" join zp_karta k on k.idn=p.idn"
                                  " left join esn e on e.idn=k.idn and e.god=k.god and e.mes=k.mes"
                                  " and e.rabotodat=k.rabotodat"
                                  " where k.god=? and k.mes=? and k.rabotodat=?") +
@@ -115,7 +115,7 @@ bool sickLeaveBonusApplies(TDM& dm, int year, int month) {
 std::vector<BrigadePerson> readBrigadePersons(TDM& dm, int year, int employer, int brigade) {
     const PersonSource src = personSource(year, employer);
     const fb::Table t = dm.Temp.fetchAll(QStringLiteral("select p.idn, p.fam, p.ima, p.otch from ") + src.table +
-                                             QStringLiteral(" p where ") + src.brigade + QStringLiteral("=?") +
+                                             QStringLiteral(" where ") + src.brigade + QStringLiteral("=?") +
                                              src.condition + QStringLiteral(" order by p.fam, p.ima, p.otch, p.idn"),
                                          {brigade});
     std::vector<BrigadePerson> persons;

@@ -3,7 +3,6 @@
 #include "data/TDM.h"
 #include "data/fb/db_error.h"
 #include "data/helpers/month_checks.h"
-#include "data/year_view.h"
 #include "taxes/contributions_store.h"
 #include "taxes/esn_card/esn_card.h"
 #include "taxes/esn_recalc/esn_recalc_store.h"
@@ -59,9 +58,6 @@ Result recalculateMonth(TDM& dm, const Request& request, const Progress& progres
         const EmployerTaxes taxes = readEmployerTaxes(dm, employer);
         if (!taxes.found)
             return failed(QStringLiteral("Работодатель %1 не найден.").arg(employer));
-        const ScopedYearView view(dm, year, employer);
-        if (!view.available())
-            return failed(QStringLiteral("Список работников %1 года недоступен.").arg(year));
         // Every person's rate row and month flags at once, with the employer's regime.
         std::unordered_map<int, ContributionRates> rates;
         for (EmployeeRates& e : readRatesOfYearView(dm, year, employer, taxes.taxRegime))

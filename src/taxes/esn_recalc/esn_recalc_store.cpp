@@ -2,6 +2,7 @@
 
 #include "data/TDM.h"
 #include "data/sql_names.h"
+#include "data/year_view.h"
 
 namespace esnrecalc {
 
@@ -19,7 +20,6 @@ EmployerTaxes readEmployerTaxes(TDM& dm, int employer) {
 }
 
 std::vector<StoredRow> readMonthRows(UnitOfWork& u, int year, int month, int employer) {
-    const QString view = checkedName(QStringLiteral("PERSONAL_%1_%2").arg(year).arg(employer));
     // A column never written counts as 0, as an empty box of the card does.
     const fb::Table t = u.select(
         QStringLiteral("select e.idn, p.fam, p.ima, p.otch, p.pol, p.date_roj, coalesce(e.vsego,0),"
@@ -27,8 +27,8 @@ std::vector<StoredRow> readMonthRows(UnitOfWork& u, int year, int month, int emp
                        " coalesce(e.srok,0), coalesce(e.komp,0), coalesce(e.vihod,0), coalesce(e.mat,0),"
                        " coalesce(e.death,0), coalesce(e.pens,0), coalesce(e.travm,0), coalesce(e.dopvih,0),"
                        " coalesce(e.boln2day,0), coalesce(e.dogovor,0) from ") +
-            view +
-            QStringLiteral(" p join esn e on e.idn=p.idn where e.god=? and e.mes=? and e.rabotodat=?"
+            yearPersonsSource(year, employer, QStringLiteral("p")) +
+            QStringLiteral(" join esn e on e.idn=p.idn where e.god=? and e.mes=? and e.rabotodat=?"
                            " order by e.idn"),
         {year, month, employer});
     std::vector<StoredRow> rows;

@@ -2,7 +2,6 @@
 
 #include "data/TDM.h"
 #include "data/working_period.h"
-#include "data/year_view.h"
 
 #include <QHash>
 
@@ -63,11 +62,9 @@ YearAccrued readAccruedTotals(TDM& dm, int year, int employer) {
 }
 
 std::vector<PersonAccrued> readYearAccruals(TDM& dm, int year, int employer) {
-    ScopedYearView view(dm, year, employer);
     const YearPersons persons = yearPersons(year, employer);
     const QString where = persons.flag.isEmpty() ? QString() : QStringLiteral(" where ") + persons.condition(QStringLiteral("p"));
-    const fb::Table people = dm.Temp.fetchAll(QStringLiteral("select p.idn, p.fam, p.ima, p.otch from ") + persons.table +
-                                              QStringLiteral(" p") + where +
+    const fb::Table people = dm.Temp.fetchAll(QStringLiteral("select p.idn, p.fam, p.ima, p.otch from ") + persons.source(QStringLiteral("p")) + where +
                                               QStringLiteral(" order by p.fam, p.ima, p.otch"));
     std::vector<PersonAccrued> list;
     list.reserve(people.rows.size());
