@@ -65,6 +65,9 @@ bool take(Registry& r, const QString& folder) {
         throw ExportError(QStringLiteral("Не удалось записать в папку %1").arg(shown),
                           QStringLiteral("cannot create the lock file in %1").arg(folder));
     }
+    // QLockFile takes a dead holder's lock over under a second lock, ".rmlock"; one killed then
+    // leaves that behind. While the folder is held nobody needs it.
+    QFile::remove(QDir(folder).filePath(kLockName + QStringLiteral(".rmlock")));
     r.held[folder] = Held{std::move(lock), 1};
     return true;
 }

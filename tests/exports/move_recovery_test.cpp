@@ -106,7 +106,7 @@ Seen look(const QString& root) {
                 continue;
             }
             QFile file(f.filePath());
-            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relative;
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(relative);
             seen.files[relative] = file.readAll();
         }
     return seen;
@@ -115,7 +115,7 @@ Seen look(const QString& root) {
 void put(const QString& root, const Files& files) {
     for (const auto& [relative, bytes] : files) {
         QFile file(QDir(root).filePath(relative));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << relative;
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(relative);
         ASSERT_EQ(file.write(bytes), bytes.size());
     }
 }
@@ -206,11 +206,12 @@ bool killedWriter(const QString& root, const Layout& layout, int steps) {
     return killedAt(steps, [&] { writeSet(root, layout.fresh); });
 }
 
+// The journal has its name (its pointers alone decide nothing: they are written first).
 bool journalStands(const QString& root, const Layout& layout) {
-    bool pending = false;
+    bool stands = false;
     for (const QString& f : foldersOf(root, layout.fresh))
-        pending = pending || exports::journal::pending(f);
-    return pending;
+        stands = stands || QFileInfo::exists(exports::journal::journalPath(f));
+    return stands;
 }
 
 // Hidden files left once a writer of every folder of the set has been: a folder of a set
@@ -239,8 +240,9 @@ TEST(MoveRecovery, AWriterKilledAtAnyStepLeavesOneWholeSet) {
                 EXPECT_EQ(holds, Holds::Fresh);
                 break;
             }
-            if (pending)
+            if (pending) {
                 EXPECT_EQ(holds, Holds::Fresh) << "a whole journal must roll forward";
+            }
         }
         EXPECT_TRUE(journalSeen) << "no kill left a journal to recover";
         EXPECT_GT(steps, 4) << "the writer was never killed between its renames";

@@ -173,6 +173,8 @@ exports::PendingFile Writer::handOver() {
 
 void Writer::placed() {
     removeStaleIndexes(m_state->target);
+    // The write is over: the folder is free for the next writer though this object lives on.
+    m_state->held.release();
 }
 
 void Writer::commit() {
