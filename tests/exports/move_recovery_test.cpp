@@ -299,13 +299,53 @@ TEST(MoveRecovery, AMoveThatFailsHalfwayPutsTheEarlierSetBack) {
     EXPECT_EQ(seen.hidden, QStringList());
 }
 
-TEST(MoveRecovery, ATemporaryNeedsItsFolderHeld) {
-    // Unheld, the next writer's recovery would take it for a dead writer's and remove it.
-    QTemporaryDir root;
+TEST(MoveRecovery, ATemporaryNeedsItsFolderHeldUnderAnySpelling) {
+    // Unheld, the next writer's recovery would take it for a dead writer's and remove it. Held
+    // under one spelling, the folder is held under all: a second lock file object on the same
+    // file would wait on this process itself.
+    QTemporaryDir root, elsewhere;
+    const QString link = elsewhere.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(root.path(), link));
     EXPECT_THROW(exports::writeTemporaryBeside(root.filePath(QStringLiteral("A.TXT")), "a"), std::logic_error);
     const exports::FolderLock held(root.path() + QStringLiteral("/./"));
-    EXPECT_TRUE(exports::holdsFolder(root.path()));
-    EXPECT_NO_THROW(exports::discardFile(exports::writeTemporaryBeside(root.filePath(QStringLiteral("A.TXT")), "a")));
+    EXPECT_TRUE(exports::holdsFolder(link));
+    EXPECT_NO_THROW({ const exports::FolderLock again(link); }); // else: "busy" after the wait
+    EXPECT_TRUE(exports::holdsFolder(root.path())) << "the second holder's release freed the first one's hold";
+    EXPECT_NO_THROW(exports::discardFile(exports::writeTemporaryBeside(link + QStringLiteral("/A.TXT"), "a")));
+}
+
+TEST(MoveRecovery, ASecondWriterWaitsForTheFirst) {
+    // The first writer (a child) holds the folder while it writes a set slowly; the second must
+    // find the first one's set complete when it gets in.
+    QTemporaryDir root;
+    const QString out = root.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        {
+            const exports::FolderLock held(out);
+            ::close(ready[0]);
+            ::write(ready[1], "x", 1);
+            const QString a = out + QStringLiteral("/A.TXT"), b = out + QStringLiteral("/B.TXT");
+            const QString ta = exports::writeTemporaryBeside(a, "first a");
+            ::usleep(300000);
+            exports::moveIntoPlace({{ta, a}, {exports::writeTemporaryBeside(b, "first b"), b}});
+        }
+        ::_exit(0);
+    }
+    char c = 0;
+    ::close(ready[1]);
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    {
+        const exports::FolderLock second(out);
+        EXPECT_EQ(look(root.path()).files,
+                  (Files{{"out/A.TXT", bytes("first a")}, {"out/B.TXT", bytes("first b")}}));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST(MoveRecovery, AConditionalMoveWaitsOnItsCondition) {

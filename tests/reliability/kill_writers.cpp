@@ -856,7 +856,7 @@ int main(int argc, char** argv) {
                   << " validation errors\n";
         out() << "broken units: " << broken << "\n";
         out() << "validation errors: " << invalid << " (warnings: " << warned << ")\n";
-        out() << "temporaries left in export folders: " << hidden.leftovers
+        out() << "hidden files (temporaries, journals, locks) left in export folders: " << hidden.leftovers
               << " after a kill, before recovery; " << hidden.leftAfterRestart << " after the restarted writer\n";
         return broken == 0 && invalid == 0 ? 0 : 1;
     } catch (const std::exception& e) {
