@@ -212,6 +212,9 @@ std::optional<Journal> find(const QString& folder) {
 }
 
 void clear(const Journal& journal) {
+    // The renames must be on disk before the journal that could redo them is gone.
+    for (const QString& folder : journal.folders)
+        fileops::syncFolder(folder);
     QFile::remove(journalPath(journal.folders.first()));
     removePointers(journal);
 }

@@ -62,7 +62,8 @@ void carryOut(Journal journal, const Settle& settle);
 // The journal that the journal file or the pointer in `folder` leads to, if any. An unreadable
 // journal is reported as one with no entries (nothing of it can be done but clearing it away).
 std::optional<Journal> find(const QString& folder);
-// Removes the journal of `journal` and the pointers, leaving every file as it is.
+// Removes the journal of `journal` and the pointers (the folders synced first), leaving every
+// file as it is.
 void clear(const Journal& journal);
 
 } // namespace exports::journal
