@@ -111,6 +111,22 @@ int brokenUnits(const QString& db, const QString& when) {
     }
 }
 
+// The Firebird engine keeps its shared state (lock tables, the trace storage) in the folder
+// FIREBIRD_LOCK names, /tmp/firebird by default, under process-shared mutexes that are not
+// robust: a process killed while it holds one leaves every later process of that folder waiting
+// for ever. So every process started here gets a lock folder of its own, as does this program;
+// they never open a database at the same time, so none needs another's lock table.
+QString g_lockFolders;
+
+void useOwnLockFolder(QProcess& p) {
+    static int n = 0;
+    const QString folder = QStringLiteral("%1/%2").arg(g_lockFolders).arg(++n);
+    QDir().mkpath(folder);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), folder);
+    p.setProcessEnvironment(env);
+}
+
 // What `gfix -v -full` reported of one database.
 struct Validation {
     int errors = 0;
@@ -123,6 +139,7 @@ struct Validation {
 Validation validate(const QString& gfix, const QString& db, const QString& when) {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
+    useOwnLockFolder(p);
     p.start(gfix, {QStringLiteral("-v"), QStringLiteral("-full"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), db});
     Validation v;
     if (!p.waitForFinished(120000)) {
@@ -545,11 +562,15 @@ int main(int argc, char** argv) {
     }
     try {
         TempHome home; // settings and logs of the children go here too
+        g_lockFolders = home.file(QStringLiteral("firebird-lock"));
+        QDir().mkpath(g_lockFolders + QStringLiteral("/self"));
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(g_lockFolders + QStringLiteral("/self")));
         const QString self = QCoreApplication::applicationFilePath();
         const auto run = [&](const QString& program, const QStringList& args) {
             QProcess p;
             QElapsedTimer t;
             t.start();
+            useOwnLockFolder(p);
             p.start(program, args);
             if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
                 throw std::runtime_error(QFileInfo(program).fileName().toStdString() + " " + args.first().toStdString() +
@@ -796,6 +817,7 @@ int main(int argc, char** argv) {
             const int permille = int(random() % 1000);
             const int delay = int(w.span * permille / 1000);
             QProcess writer;
+            useOwnLockFolder(writer);
             writer.start(program, w.args(folder));
             if (!writer.waitForStarted())
                 throw std::runtime_error("the writer does not start");
@@ -828,6 +850,7 @@ int main(int argc, char** argv) {
             // Started again: it finishes, or refuses with its message (the demo refuses a
             // database that already holds employees).
             QProcess again;
+            useOwnLockFolder(again);
             again.start(program, w.args(folder));
             if (!again.waitForFinished(600000))
                 throw std::runtime_error("the writer started again does not finish");
