@@ -1,51 +1,42 @@
 #include "exports/output_files.h"
 
 #include "exports/export_error.h"
+#include "exports/file_ops.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <stdexcept>
 
 namespace exports {
 
 namespace {
 
-QString systemReason() {
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-// rename(2) replaces an existing target in one step; QFile::rename refuses to.
-bool renameOver(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
+using fileops::renameOver;
 
 QString cannotWrite(const QString& target) {
     return QStringLiteral("Не удалось записать файл %1").arg(QDir::toNativeSeparators(target));
 }
 
-struct Placed {
-    QString target;
-    QString setAside; // the previous file, empty when there was none
-};
+void requireHeld(const QString& folder) {
+    if (!holdsFolder(folder))
+        throw std::logic_error("an output file is written into a folder not held by a FolderLock: " +
+                               folder.toStdString());
+}
 
-void undo(const QList<Placed>& placed) {
-    for (auto it = placed.crbegin(); it != placed.crend(); ++it) {
-        if (it->setAside.isEmpty())
-            QFile::remove(it->target);
-        else
-            renameOver(it->setAside, it->target);
-    }
+// The path by the folder's canonical name, which any process resolves the same way (a journal
+// is read by another process, from another working folder).
+QString absoluteIn(const QString& canonicalFolder, const QString& path) {
+    return QDir(canonicalFolder).filePath(QFileInfo(path).fileName());
 }
 
 } // namespace
 
 QString reserveTemporaryBeside(const QString& target, const QString& suffix) {
     const QFileInfo info(target);
+    requireHeld(info.absolutePath());
     QTemporaryFile file(
         info.dir().filePath(QStringLiteral(".~%1-XXXXXX.%2").arg(info.completeBaseName(), suffix)));
     file.setAutoRemove(false);
@@ -77,39 +68,131 @@ void discardFile(const QString& path) {
         QFile::remove(path);
 }
 
-void moveIntoPlace(const QList<PendingFile>& files) {
-    QList<Placed> placed;
-    auto fail = [&](int from, const QString& target, const QString& detail) {
-        undo(placed);
-        for (int i = from; i < files.size(); ++i)
-            discardFile(files[i].temporary);
-        throw ExportError(cannotWrite(target), detail);
-    };
-    for (int i = 0; i < files.size(); ++i) {
-        const PendingFile& file = files[i];
-        QString setAside;
-        if (QFileInfo::exists(file.target)) {
-            QFile::setPermissions(file.temporary, QFile::permissions(file.target));
-            setAside = reserveTemporaryBeside(file.target, QStringLiteral("old"));
-            if (!renameOver(file.target, setAside)) {
-                const QString reason = systemReason();
-                discardFile(setAside);
-                fail(i, file.target, QStringLiteral("cannot set %1 aside: %2").arg(file.target, reason));
-            }
-        } else {
-            QFile::setPermissions(file.temporary, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                                      QFile::ReadOther | QFile::ReadUser | QFile::WriteUser);
-        }
-        if (!renameOver(file.temporary, file.target)) {
-            const QString reason = systemReason();
-            if (!setAside.isEmpty())
-                renameOver(setAside, file.target);
-            fail(i, file.target, QStringLiteral("cannot move %1 into place: %2").arg(file.temporary, reason));
-        }
-        placed.append({file.target, setAside});
+struct PreparedMove::State {
+    journal::Journal journal;
+    bool conditional = false;
+    bool journalled = false; // the journal is on disk
+    bool done = false;       // completed, or left to recovery: the destructor leaves it alone
+
+    void discardAll() {
+        if (journalled)
+            journal::clear(journal);
+        for (const journal::Entry& e : journal.entries)
+            discardFile(e.temporary);
+        done = true;
     }
-    for (const Placed& p : placed)
-        discardFile(p.setAside);
+
+    // The earlier targets get their set-aside names now, when it is known which exist. Nothing
+    // else writes into a held folder, so a name free now stays free.
+    void nameSetAsides() {
+        for (journal::Entry& e : journal.entries) {
+            e.setAside.clear();
+            if (!QFileInfo::exists(e.target))
+                continue;
+            e.setAside = reserveTemporaryBeside(e.target, QStringLiteral("old"));
+            QFile::remove(e.setAside); // only the name: an empty file there would be put back
+        }
+    }
+};
+
+PreparedMove::PreparedMove(const QList<PendingFile>& files, const MoveCondition& condition)
+    : m_state(std::make_unique<State>()) {
+    State& s = *m_state;
+    s.conditional = !condition.condition.isEmpty();
+    for (const PendingFile& f : files)
+        s.journal.entries.append({f.temporary, f.target, {}});
+    try {
+        for (journal::Entry& e : s.journal.entries) {
+            const QString folder = QFileInfo(e.target).absolutePath();
+            requireHeld(folder);
+            const QString canonical = QFileInfo(folder).canonicalFilePath();
+            e.target = absoluteIn(canonical, e.target);
+            e.temporary = absoluteIn(canonical, e.temporary);
+            if (!s.journal.folders.contains(canonical))
+                s.journal.folders.append(canonical);
+            // Only a file is replaced: a folder of that name would be set aside with all it holds.
+            if (QFileInfo(e.target).exists() && !QFileInfo(e.target).isFile())
+                throw ExportError(cannotWrite(e.target), QStringLiteral("%1 is no file").arg(e.target));
+            // A new file takes the permissions of the one it replaces (a shared export folder
+            // stays readable); set now, so that a move finished by recovery carries them too.
+            QFile::setPermissions(e.temporary, QFileInfo::exists(e.target)
+                                                   ? QFile::permissions(e.target)
+                                                   : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                         QFile::ReadOther | QFile::ReadUser | QFile::WriteUser);
+            // The data must be on disk before a journal can send its name over the earlier file.
+            if (!fileops::syncFile(e.temporary))
+                throw ExportError(cannotWrite(e.target), QStringLiteral("cannot sync %1: %2")
+                                                             .arg(e.temporary, fileops::systemReason()));
+        }
+        if (s.conditional && !s.journal.entries.isEmpty()) {
+            s.journal.direction = journal::Direction::Conditional;
+            s.journal.condition = condition.condition;
+            s.journal.description = condition.description;
+            s.nameSetAsides();
+            journal::write(s.journal);
+            s.journalled = true;
+        }
+    } catch (...) {
+        s.discardAll();
+        throw;
+    }
+}
+
+PreparedMove::PreparedMove(PreparedMove&&) noexcept = default;
+PreparedMove& PreparedMove::operator=(PreparedMove&&) noexcept = default;
+
+PreparedMove::~PreparedMove() {
+    if (m_state && !m_state->done)
+        m_state->discardAll();
+}
+
+void PreparedMove::complete() {
+    State& s = *m_state;
+    if (s.done)
+        return;
+    if (s.journal.entries.isEmpty()) {
+        s.done = true;
+        return;
+    }
+    if (s.conditional) {
+        // The condition has committed: from here on the files must stand, whatever happens.
+        s.done = true;
+        journal::redirect(s.journal, journal::Direction::Forward);
+    } else {
+        try {
+            s.nameSetAsides();
+            journal::write(s.journal);
+            s.journalled = true;
+        } catch (...) {
+            s.discardAll();
+            throw;
+        }
+        s.done = true;
+    }
+    for (const journal::Entry& e : s.journal.entries) {
+        QString failure;
+        if (!e.setAside.isEmpty() && !renameOver(e.target, e.setAside))
+            failure = QStringLiteral("cannot set %1 aside: %2").arg(e.target, fileops::systemReason());
+        else if (!renameOver(e.temporary, e.target))
+            failure = QStringLiteral("cannot move %1 into place: %2").arg(e.temporary, fileops::systemReason());
+        if (failure.isEmpty())
+            continue;
+        if (s.conditional)
+            throw ExportError(cannotWrite(e.target) +
+                                  QStringLiteral("; выгрузка сохранена и будет завершена при следующем запуске"),
+                              failure);
+        journal::redirect(s.journal, journal::Direction::Back);
+        journal::carryOut(s.journal, {});
+        throw ExportError(cannotWrite(e.target), failure);
+    }
+    for (const journal::Entry& e : s.journal.entries)
+        if (!e.setAside.isEmpty())
+            QFile::remove(e.setAside);
+    journal::clear(s.journal);
+}
+
+void moveIntoPlace(const QList<PendingFile>& files) {
+    PreparedMove(files).complete();
 }
 
 } // namespace exports

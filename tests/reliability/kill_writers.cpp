@@ -14,15 +14,18 @@
 // year's PERS_EXT and TABEL_RAB rows, the address and the passport; no income-register row without
 // the month's social-tax row; a month repriced or recalculated all or not at all; the classifier's
 // tables all of the earlier import or all of the new one); an export folder holds the earlier set
-// or the new set, every file whole, never a mixture (hidden temporaries a killed export leaves are
-// counted apart). The writer is then started again; it must finish, or refuse with its message, and
-// the checks must still hold, now with the writer's work done.
+// or the new set, every file whole, never a mixture, once a reader has settled it (a move its
+// journal shows half done is finished first, as every reader of an export folder does; the bank
+// register's by the database's file counter, as the bank page does); hidden files a killed export
+// leaves are counted apart. The writer is then started again; it must finish, or refuse with its
+// message, and the checks must still hold, now with the writer's work done, and with no hidden file
+// left in the folder: taking the folder recovers what the killed writer left.
 //
 //   kill_writers --cli PATH [--trials N] [--seed S] [--employees N]
 //
 // The moments of killing come from the seed, as shares of a whole run's time, so a run is
-// reproduced by its seed. Prints trials / broken units / validation errors and exits 1 when any
-// unit is broken or gfix finds any error.
+// reproduced by its seed. Prints trials / broken units / validation errors / temporaries left and
+// exits 1 when any unit is broken or gfix finds any error.
 #include "data/TDM.h"
 #include "support/test_env.h"
 
@@ -30,6 +33,9 @@
 #include "demo/enterprise.h"
 #include "demo/enterprise_writer.h"
 #include "demo/monthly_cards.h"
+#include "exports/export_error.h"
+#include "exports/folder_lock.h"
+#include "payroll/bank/bank_register_export.h"
 #include "payroll/bank/bank_store.h"
 
 #include <QCoreApplication>
@@ -105,6 +111,22 @@ int brokenUnits(const QString& db, const QString& when) {
     }
 }
 
+// The Firebird engine keeps its shared state (lock tables, the trace storage) in the folder
+// FIREBIRD_LOCK names, /tmp/firebird by default, under process-shared mutexes that are not
+// robust: a process killed while it holds one leaves every later process of that folder waiting
+// for ever. So every process started here gets a lock folder of its own, as does this program;
+// they never open a database at the same time, so none needs another's lock table.
+QString g_lockFolders;
+
+void useOwnLockFolder(QProcess& p) {
+    static int n = 0;
+    const QString folder = QStringLiteral("%1/%2").arg(g_lockFolders).arg(++n);
+    QDir().mkpath(folder);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), folder);
+    p.setProcessEnvironment(env);
+}
+
 // What `gfix -v -full` reported of one database.
 struct Validation {
     int errors = 0;
@@ -117,6 +139,7 @@ struct Validation {
 Validation validate(const QString& gfix, const QString& db, const QString& when) {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
+    useOwnLockFolder(p);
     p.start(gfix, {QStringLiteral("-v"), QStringLiteral("-full"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), db});
     Validation v;
     if (!p.waitForFinished(120000)) {
@@ -289,15 +312,43 @@ void writeFolder(const QString& dir, const std::map<QString, QByteArray>& files)
     }
 }
 
+// Hidden files in an export folder: the temporaries, the move journal and the lock of a writer.
+// Right after a kill they are the killed writer's, counted apart (`leftovers`), and a reader then
+// settles the folder (`settle`: a move the journal shows half done is finished first, as every
+// reader of the folder does); after the writer was started again, whose taking the folder
+// recovers it, any hidden file is a fault (`leftAfterRestart`, and one broken unit).
+struct Hidden {
+    int leftovers = 0;        // after a kill, before any recovery
+    int leftAfterRestart = 0; // after the restarted writer
+};
+
+int settledFolder(const QString& dir, const QString& when, bool restarted, Hidden& hidden,
+                  const std::function<void()>& settle) {
+    const QStringList before = readFolder(dir).hidden;
+    if (!before.isEmpty())
+        out() << "  " << when << ": left behind: " << before.join(QStringLiteral(", ")) << "\n";
+    if (restarted) {
+        hidden.leftAfterRestart += int(before.size());
+        return before.isEmpty() ? 0 : 1;
+    }
+    hidden.leftovers += int(before.size());
+    try {
+        settle();
+    } catch (const std::exception& e) {
+        out() << "  " << when << ": the folder cannot be settled: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 // An export's folder holds the earlier set or the new set of files: the same names, every file
 // byte for byte one of the two, all of the same set. With `done`, the new set.
 int brokenOutput(const QString& dir, const std::map<QString, QByteArray>& earlier,
-                 const std::map<QString, QByteArray>& fresh, const QString& when, bool done, int& leftovers) {
+                 const std::map<QString, QByteArray>& fresh, const QString& when, bool done, bool restarted,
+                 Hidden& hidden) {
+    int broken = settledFolder(dir, when, restarted, hidden, [&] { exports::settleBeforeReading(dir); });
     const Folder now = readFolder(dir);
-    leftovers += int(now.hidden.size());
-    if (!now.hidden.isEmpty())
-        out() << "  " << when << ": left behind: " << now.hidden.join(QStringLiteral(", ")) << "\n";
-    int broken = 0, ofEarlier = 0, ofFresh = 0;
+    int ofEarlier = 0, ofFresh = 0;
     for (const auto& [relative, bytes] : fresh) {
         const auto found = now.files.find(relative);
         if (found == now.files.end()) {
@@ -399,13 +450,20 @@ BankState bankState(const QString& db) {
 }
 
 int brokenBankExport(const QString& folder, const BankState& before, const std::map<QString, QByteArray>& fresh,
-                     const QString& when, bool done, int& leftovers) {
+                     const QString& when, bool done, bool restarted, Hidden& hidden) {
     try {
+        const QString dir = folder + QStringLiteral("/out");
+        // The bank page's settling on opening: the register of a committed unit goes into place.
+        const int unsettled = settledFolder(dir, when, restarted, hidden, [&] {
+            TDM dm;
+            dm.openMain(folder + QStringLiteral("/main.fdb"), testCredentials());
+            if (const QString problem = bank::settleRegisterFolder(dm, dir); !problem.isEmpty())
+                throw std::runtime_error(problem.toStdString());
+        });
         const BankState now = bankState(folder + QStringLiteral("/main.fdb"));
-        const Folder files = readFolder(folder + QStringLiteral("/out"));
-        leftovers += int(files.hidden.size());
-        if (!files.hidden.isEmpty())
-            out() << "  " << when << ": left behind: " << files.hidden.join(QStringLiteral(", ")) << "\n";
+        const Folder files = readFolder(dir);
+        if (unsettled != 0)
+            return unsettled;
         // Each step of the counter has its register in the folder. An export started again after
         // one that went through writes the document's register once more, under the next number.
         const int steps = now.counter - before.counter;
@@ -504,11 +562,15 @@ int main(int argc, char** argv) {
     }
     try {
         TempHome home; // settings and logs of the children go here too
+        g_lockFolders = home.file(QStringLiteral("firebird-lock"));
+        QDir().mkpath(g_lockFolders + QStringLiteral("/self"));
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(g_lockFolders + QStringLiteral("/self")));
         const QString self = QCoreApplication::applicationFilePath();
         const auto run = [&](const QString& program, const QStringList& args) {
             QProcess p;
             QElapsedTimer t;
             t.start();
+            useOwnLockFolder(p);
             p.start(program, args);
             if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
                 throw std::runtime_error(QFileInfo(program).fileName().toStdString() + " " + args.first().toStdString() +
@@ -651,7 +713,8 @@ int main(int argc, char** argv) {
         struct ExportSets {
             std::map<QString, QByteArray> fresh, earlier;
         };
-        int leftovers = 0;
+        Hidden hidden;
+        bool restarted = false; // the checks now follow the writer started again
         const auto addExport = [&](const QString& verb, const QStringList& more) {
             auto sets = std::make_shared<ExportSets>();
             const auto args = [verb, more](const QString& folder) {
@@ -677,7 +740,7 @@ int main(int argc, char** argv) {
                                [&, sets](const QString& folder, const QString& when, bool done) {
                                    return brokenUnits(folder + QStringLiteral("/main.fdb"), when) +
                                           brokenOutput(folder + QStringLiteral("/out"), sets->earlier, sets->fresh, when,
-                                                       done, leftovers);
+                                                       done, restarted, hidden);
                                },
                                QStringLiteral("main.fdb"), QString(), false, 1});
         };
@@ -722,7 +785,7 @@ int main(int argc, char** argv) {
             writers.push_back({QStringLiteral("export-bank"), copyOf(paid), args,
                                [&, fresh, before](const QString& folder, const QString& when, bool done) {
                                    return brokenUnits(folder + QStringLiteral("/main.fdb"), when) +
-                                          brokenBankExport(folder, before, *fresh, when, done, leftovers);
+                                          brokenBankExport(folder, before, *fresh, when, done, restarted, hidden);
                                },
                                QStringLiteral("main.fdb"), QString(), false, 1});
         }
@@ -754,6 +817,7 @@ int main(int argc, char** argv) {
             const int permille = int(random() % 1000);
             const int delay = int(w.span * permille / 1000);
             QProcess writer;
+            useOwnLockFolder(writer);
             writer.start(program, w.args(folder));
             if (!writer.waitForStarted())
                 throw std::runtime_error("the writer does not start");
@@ -780,11 +844,13 @@ int main(int argc, char** argv) {
                 counts[1] += cut;
                 counts[2] += v.errors;
             };
+            restarted = false;
             check(when, false);
 
             // Started again: it finishes, or refuses with its message (the demo refuses a
             // database that already holds employees).
             QProcess again;
+            useOwnLockFolder(again);
             again.start(program, w.args(folder));
             if (!again.waitForFinished(600000))
                 throw std::runtime_error("the writer started again does not finish");
@@ -799,7 +865,9 @@ int main(int argc, char** argv) {
                     ++counts[1];
                 }
             }
+            restarted = true;
             check(when + QStringLiteral(", started again"), !refused);
+            restarted = false;
             out().flush();
         };
         for (int i = 0; i < o.trials; ++i)
@@ -811,7 +879,8 @@ int main(int argc, char** argv) {
                   << " validation errors\n";
         out() << "broken units: " << broken << "\n";
         out() << "validation errors: " << invalid << " (warnings: " << warned << ")\n";
-        out() << "temporaries left in export folders: " << leftovers << "\n";
+        out() << "hidden files (temporaries, journals, locks) left in export folders: " << hidden.leftovers
+              << " after a kill, before recovery; " << hidden.leftAfterRestart << " after the restarted writer\n";
         return broken == 0 && invalid == 0 ? 0 : 1;
     } catch (const std::exception& e) {
         QTextStream(stderr) << "kill_writers: " << e.what() << "\n";

@@ -1,9 +1,11 @@
 #include "exports/dbf/reader.h"
 
 #include "exports/export_error.h"
+#include "exports/folder_lock.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace dbf {
@@ -27,6 +29,8 @@ std::array<QChar, 256> charsOf(CodePage codePage) {
 } // namespace
 
 Reader Reader::open(const QString& path, CodePage fallback) {
+    // A table of a set whose writer was killed mid-move is read only once the set is whole again.
+    exports::settleBeforeReading(QFileInfo(path).absolutePath());
     Reader reader;
     reader.m_path = path;
     reader.m_handle = DBFOpen(QFile::encodeName(path).constData(), "rb");

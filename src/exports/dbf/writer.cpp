@@ -10,10 +10,11 @@
 namespace dbf {
 
 struct Writer::State {
-    State(QString target, QString temporary, TableFile table, CodePage codePage)
-        : target(std::move(target)), temporary(std::move(temporary)), table(std::move(table)),
-          codePage(codePage) {}
+    State(exports::FolderLock held, QString target, QString temporary, TableFile table, CodePage codePage)
+        : held(std::move(held)), target(std::move(target)), temporary(std::move(temporary)),
+          table(std::move(table)), codePage(codePage) {}
 
+    exports::FolderLock held; // from the temporary's creation until it is moved or removed
     QString target;
     QString temporary;
     TableFile table;
@@ -32,6 +33,12 @@ struct Writer::State {
 };
 
 namespace {
+
+// The table's folder, held for the whole write: a killed writer's half-done move there is
+// finished first, and nobody else moves files there meanwhile.
+exports::FolderLock holdFolderOf(const QString& path) {
+    return exports::FolderLock(QFileInfo(path).absolutePath());
+}
 
 void checkTarget(const QString& path) {
     if (QFileInfo(path).suffix().compare(u"dbf", Qt::CaseInsensitive) != 0)
@@ -89,15 +96,17 @@ Writer::~Writer() = default;
 Writer Writer::create(const QString& path, const QList<Field>& fields, CodePage codePage) {
     checkTarget(path);
     checkFields(fields);
+    exports::FolderLock held = holdFolderOf(path);
     const QString temporary = exports::reserveTemporaryBeside(path, QStringLiteral("dbf"));
     TableFile table = openOrDiscard(
         temporary, [&] { return TableFile::create(temporary, fields, languageDriverOf(codePage)); });
-    return Writer(std::make_unique<State>(path, temporary, std::move(table), codePage));
+    return Writer(std::make_unique<State>(std::move(held), path, temporary, std::move(table), codePage));
 }
 
 Writer Writer::rewrite(const QString& path, const QList<Field>& fields, CodePage codePage) {
     checkTarget(path);
     checkFields(fields);
+    exports::FolderLock held = holdFolderOf(path);
     if (!QFileInfo::exists(path))
         return create(path, fields, codePage);
     const QString temporary = copyBeside(path);
@@ -105,16 +114,17 @@ Writer Writer::rewrite(const QString& path, const QList<Field>& fields, CodePage
         const QList<Field> kept = TableFile::open(temporary).fields();
         return TableFile::create(temporary, kept, languageDriverOf(codePage));
     });
-    return Writer(std::make_unique<State>(path, temporary, std::move(table), codePage));
+    return Writer(std::make_unique<State>(std::move(held), path, temporary, std::move(table), codePage));
 }
 
 Writer Writer::openExisting(const QString& path, CodePage codePage) {
     checkTarget(path);
+    exports::FolderLock held = holdFolderOf(path);
     const QString temporary = copyBeside(path);
     TableFile table = openOrDiscard(temporary, [&] { return TableFile::open(temporary); });
     // The records already there decide how the new ones are encoded.
     const CodePage used = codePageOfLanguageDriver(table.languageDriver()).value_or(codePage);
-    return Writer(std::make_unique<State>(path, temporary, std::move(table), used));
+    return Writer(std::make_unique<State>(std::move(held), path, temporary, std::move(table), used));
 }
 
 void Writer::setHeaderDate(const QDate& date) {
@@ -155,8 +165,16 @@ void Writer::handedToMove() {
     m_state->done = true;
 }
 
+exports::PendingFile Writer::handOver() {
+    const exports::PendingFile file = finish();
+    handedToMove();
+    return file;
+}
+
 void Writer::placed() {
     removeStaleIndexes(m_state->target);
+    // The write is over: the folder is free for the next writer though this object lives on.
+    m_state->held.release();
 }
 
 void Writer::commit() {

@@ -53,6 +53,10 @@ public:
 
     void append(const Record& record);
     void commit();
+    // The complete table for the caller to move (exports::PreparedMove), when its move must wait
+    // on something else, such as a unit of work committing; the writer no longer removes it. The
+    // writer keeps holding the folder until it is destroyed.
+    exports::PendingFile handOver();
 
     QString path() const;
     const QList<Field>& fields() const;

@@ -93,6 +93,7 @@ AccountListResult writeAccountList(TDM& dm, const AccountListRequest& request) {
     try {
         if (!QDir().mkpath(request.outDir))
             throw ExportError(QStringLiteral("Не удалось создать папку ") + request.outDir);
+        const exports::FolderLock held(request.outDir);
         exports::moveIntoPlace({{exports::writeTemporaryBeside(target, *bytes), target}});
     } catch (const ExportError& e) {
         result.file = ReportResult::failed(e.message());

@@ -74,6 +74,8 @@ ReportResult writeAccountingExchange(TDM& dm, const ExchangeRequest& request) {
         for (const QString& dir : {request.outDir, QFileInfo(request.headerPath).absolutePath()})
             if (!QDir().mkpath(dir))
                 throw ExportError(QStringLiteral("Не удалось создать папку ") + dir);
+        // The exchange file and the header are one set even when they lie in different folders.
+        const exports::FolderLock held({request.outDir, QFileInfo(request.headerPath).absolutePath()});
         QList<exports::PendingFile> files;
         try {
             files.append({exports::writeTemporaryBeside(exportFile, QByteArray()), exportFile});

@@ -296,6 +296,10 @@ void BankPage::tabShown() {
     TDM* dm = database();
     if (!dm)
         return;
+    // A register export killed between its commit and its move is finished (or discarded) before
+    // the clerk sees the counter or exports again.
+    if (const QString problem = bank::settleRegisterFolder(*dm, bank::registerFolder()); !problem.isEmpty())
+        Dialogs::current().message(problem);
     const bank::Requisites r = bank::readRequisites(*dm, session().CurrOrg);
     const auto set = [this](const char* name, const QString& value) {
         if (auto* f = child<QLineEdit>(m_page, name))

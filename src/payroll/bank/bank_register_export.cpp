@@ -5,10 +5,13 @@
 #include "data/fb/db_error.h"
 #include "exports/dbf/writer.h"
 #include "exports/export_error.h"
+#include "exports/output_files.h"
 #include "payroll/bank/bank_settings.h"
 #include "payroll/bank/bank_store.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace bank {
 
@@ -48,7 +51,40 @@ PaymentOrder completed(PaymentOrder order, const Requisites& stored) {
     return order;
 }
 
+// What the register's unit of work commits, written into the journal of the register's move: the
+// employer's file counter reaching the register's number. Recovery reads the counter back to tell
+// whether the unit committed (the file then goes into place) or not (it is discarded).
+QString conditionOf(int employer, int fileNumber) {
+    return QStringLiteral("bank-register employer=%1 file=%2").arg(employer).arg(fileNumber);
+}
+
+bool registerCommitted(TDM& dm, const QString& condition) {
+    static const QRegularExpression pattern(QStringLiteral("^bank-register employer=(\\d+) file=(\\d+)$"));
+    const QRegularExpressionMatch m = pattern.match(condition);
+    if (!m.hasMatch())
+        throw ExportError(QStringLiteral("В папке реестров незавершённая выгрузка другой программы"),
+                          QStringLiteral("unknown move condition: %1").arg(condition));
+    return readRequisites(dm, m.captured(1).toInt()).fileCounter >= m.captured(2).toInt();
+}
+
+exports::journal::Settle settleBy(TDM& dm) {
+    return [&dm](const QString& condition) { return registerCommitted(dm, condition); };
+}
+
 } // namespace
+
+QString settleRegisterFolder(TDM& dm, const QString& outDir) {
+    if (!QFileInfo(outDir).isDir())
+        return {};
+    try {
+        exports::settleBeforeReading(outDir, settleBy(dm));
+        return {};
+    } catch (const ExportError& e) {
+        return e.message();
+    } catch (const fb::DbError& e) {
+        return e.message();
+    }
+}
 
 RegisterExportResult writeBankRegister(TDM& dm, const RegisterExportRequest& request) {
     RegisterExportResult result;
@@ -64,14 +100,18 @@ RegisterExportResult writeBankRegister(TDM& dm, const RegisterExportRequest& req
         return result;
     }
     const PaymentOrder order = completed(request.order, stored);
-    result.fileNumber = stored.fileCounter + 1;
     if (!QDir().mkpath(request.outDir)) {
         result.file = ReportResult::failed(QStringLiteral("Не удалось создать папку ") + request.outDir);
         return result;
     }
-    const QString target =
-        QDir(request.outDir).filePath(registerFileName(stored.bankNumber.value_or(0), result.fileNumber) + QStringLiteral(".dbf"));
+    QString target;
     try {
+        // Held until the register is in place; an earlier register whose writer was killed is
+        // settled first, so the counter read next is the one its unit left.
+        const exports::FolderLock held(request.outDir, settleBy(dm));
+        result.fileNumber = readRequisites(dm, request.employer).fileCounter + 1;
+        target = QDir(request.outDir)
+                     .filePath(registerFileName(stored.bankNumber.value_or(0), result.fileNumber) + QStringLiteral(".dbf"));
         dbf::Writer table = dbf::Writer::create(target, registerFields(), dbf::CodePage::Cp866);
         // Header texts are the office's free text: a long one is cut and said; a payment's
         // account, name or amount is never cut.
@@ -88,22 +128,16 @@ RegisterExportResult writeBankRegister(TDM& dm, const RegisterExportRequest& req
         result.count = number;
         result.warnings = table.warnings();
         const int orderNumber = request.order.number.trimmed().toInt();
-        bool placed = false;
-        try {
-            dm.runUnitOrThrow([&](UnitOfWork& u) {
-                markExported(u, request.employer, request.description, lines, orderNumber, request.order.date,
-                             result.fileNumber);
-                // Last in the unit: a file that cannot be put in place rolls the marks back.
-                table.commit();
-                placed = true;
-            });
-        } catch (...) {
-            // The commit itself failed after the move: the file must not stand for an export
-            // the database does not know of.
-            if (placed)
-                exports::discardFile(target);
-            throw;
-        }
+        // The file goes into place only after the marks and the counter commit; a kill in
+        // between is settled by the journal's condition against the counter.
+        exports::PreparedMove move({table.handOver()},
+                                   {conditionOf(request.employer, result.fileNumber),
+                                    QStringLiteral("реестр для банка № %1").arg(result.fileNumber)});
+        dm.runUnitOrThrow([&](UnitOfWork& u) {
+            markExported(u, request.employer, request.description, lines, orderNumber, request.order.date,
+                         result.fileNumber);
+        });
+        move.complete();
     } catch (const ExportError& e) {
         result.file = ReportResult::failed(e.message());
         return result;

@@ -17,7 +17,10 @@ class TDM;
 // One act: the payment order is checked first; the table is written under a temporary name; the
 // payments' marks (order number and date) and the employer's file counter are one unit; only when
 // that unit commits is the table moved into place. Any failure removes the temporary and keeps
-// the counter and the marks as they were.
+// the counter and the marks as they were. The move is journalled before the unit as waiting on
+// the counter reaching the register's number, so a kill between the commit and the move is
+// settled by the next export into the folder (or the bank page opening): the register goes into
+// place when the counter says the unit committed, and is discarded when it did not.
 namespace bank {
 
 struct RegisterExportRequest {
@@ -40,6 +43,11 @@ struct RegisterExportResult {
 inline const QString kNothingToExport = QStringLiteral("Нет записей для экспорта!");
 
 RegisterExportResult writeBankRegister(TDM& dm, const RegisterExportRequest& request);
+
+// Finishes or discards a register whose export was killed between its unit and its move, by the
+// file counter in `dm`. The message of why it could not (the folder busy, the database out of
+// reach), else empty; nothing to do is no failure.
+QString settleRegisterFolder(TDM& dm, const QString& outDir);
 
 // "Сформирован файл PATH\r\nна общую сумму: S руб.\r\n\r\nНеобходимо подписать его и отправить в
 // отделение Сбербанка." followed by the employees left out, if any.
