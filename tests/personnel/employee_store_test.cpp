@@ -145,7 +145,8 @@ TEST_F(EmployeeStore, FailureInTheMiddleLeavesNoRow) {
     NewEmployee p = sample();
     p.ijdiv = QStringLiteral("0002222222223"); // one month too many: PERS_EXT, the last table, refuses it
     EXPECT_FALSE(db.dm().runUnit([&](UnitOfWork& u) { addEmployee(u, p, year, 1); }));
-    EXPECT_EQ(db.dialogs().messages.value(0), kRollbackMessage);
+    EXPECT_EQ(db.dialogs().messages.value(0),
+              kRollbackMessage + QStringLiteral("\r\nТекст длиннее, чем вмещает поле базы данных."));
     EXPECT_EQ(counts(), before);
 }
 

@@ -258,7 +258,8 @@ TEST_F(PassportWindow, AFailedSaveSaysSoAndKeepsTheWindowOpen) {
     dialogs().messages.clear();
     EXPECT_FALSE(window->save());
     EXPECT_EQ(dialogs().messages,
-              QStringList{QStringLiteral("Во время выполнения проводки произошла ошибка. Совершен откат.")});
+              QStringList{QStringLiteral("Во время выполнения проводки произошла ошибка. Совершен откат.\r\n"
+                                         "Текст длиннее, чем вмещает поле базы данных.")});
     EXPECT_NE(window->result(), QDialog::Accepted);
     // The unit is whole: the passport number was not written either.
     EXPECT_EQ(column(QStringLiteral("select p_nomer from pasp where idn=?")), QStringLiteral("<null>"));
