@@ -14,6 +14,12 @@ bool allowedCharacter(QChar c) {
 
 void checkPrintedReadsBack(Money m) {
     for (int decimals : {0, 2, 4}) {
+        const Money shown = decimals == 4 ? m
+                                          : m.rounded(decimals == 0 ? Money::Step::Rouble : Money::Step::Kopeck,
+                                                      Money::Halves::AwayFromZero);
+        // 99999999999999.9999 shown in whole roubles has fifteen digits: more than an amount holds.
+        if (shown.units() > kLargestUnits || shown.units() < -kLargestUnits)
+            continue;
         bool ok = false;
         const QString printed = m.toString(decimals);
         const Money again = Money::fromText(printed, &ok);
@@ -21,9 +27,7 @@ void checkPrintedReadsBack(Money m) {
         if (decimals == 4)
             FUZZ_CHECK(again == m, "printed amount reads back as another: " + printed);
         else
-            FUZZ_CHECK(again == m.rounded(decimals == 0 ? Money::Step::Rouble : Money::Step::Kopeck,
-                                          Money::Halves::AwayFromZero),
-                       "rounded print differs from rounding: " + printed);
+            FUZZ_CHECK(again == shown, "rounded print differs from rounding: " + printed);
     }
 }
 
