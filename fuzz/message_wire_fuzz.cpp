@@ -8,6 +8,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QString error;
     const wire::Parse parse = wire::parseMessage(received, in, &error);
 
+    // Any reason, refused: the reply is one line that reads back as a refusal, never as acceptance.
+    const QString reason = fuzz::typed(data, size);
+    const QByteArray reply = wire::refusedReply(reason);
+    QString replyError;
+    FUZZ_CHECK(reply.count('\n') == 1 && reply.endsWith('\n') && reply.size() <= 256, "reply line of " + reason);
+    FUZZ_CHECK(wire::parseReply(reply, &replyError) == wire::Parse::Done && !replyError.isEmpty(),
+               "a refusal reads as acceptance: " + reason);
+    FUZZ_CHECK(QString::fromUtf8(reply).toUtf8() == reply, "a reason cut inside a character: " + reason);
+    // Whatever another program answers is read as a reply or refused, never taken for more.
+    const wire::Parse answered = wire::parseReply(received, &replyError);
+    if (answered == wire::Parse::NeedMore)
+        FUZZ_CHECK(received.size() <= 256, "waits for a reply past 256 bytes");
+
     // The receiver buffers until Done or Bad: it must never wait for more than one message holds.
     if (parse == wire::Parse::NeedMore)
         FUZZ_CHECK(received.size() <= wire::kMaxHeaderBytes + 1 + wire::kMaxTextBytes, "waits past the cap");
@@ -32,10 +45,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                    "an encoded message reads back as another");
     }
 
-    QString replyError;
-    FUZZ_CHECK(wire::parseReply(wire::acceptedReply(), &replyError) == wire::Parse::Done && replyError.isEmpty(),
-               "accepted reply");
-    FUZZ_CHECK(wire::parseReply(wire::refusedReply(in.text), &replyError) == wire::Parse::Done && !replyError.isEmpty(),
-               "refused reply of " + in.text);
     return 0;
 }
