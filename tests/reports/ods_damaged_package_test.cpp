@@ -2,6 +2,7 @@
 // naming the file, when its directory claims more than a template holds or names a part twice;
 // counts inside the XML (repeated rows and cells, runs of blanks) never turn into that much work.
 #include "reports/ods/document.h"
+#include "reports/ods/grid.h"
 #include "reports/ods/package.h"
 
 #include <QDir>
