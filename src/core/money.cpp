@@ -4,6 +4,15 @@
 
 namespace {
 
+// Fourteen digits of roubles and four decimals: the widest amount that text may hold.
+constexpr qint64 kLargestUnits = 999'999'999'999'999'999;
+
+// Only the ASCII digits are digits of an amount: QChar::isDigit also accepts those of other
+// scripts (Arabic-Indic, Devanagari, full-width), which toLongLong then reads as nothing.
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
 // Divides by a positive step and rounds the quotient as asked.
 qint64 divideRounded(qint64 value, qint64 step, Money::Halves halves) {
     qint64 quotient = value / step;
@@ -39,15 +48,20 @@ Money Money::fromText(const QString& text, bool* ok) {
     QString fraction = dot < 0 ? QString() : t.mid(dot + 1);
     bool good = !t.isEmpty() && !(whole.isEmpty() && fraction.isEmpty()) && whole.size() <= 14;
     for (QChar c : whole + fraction)
-        good = good && c.isDigit();
+        good = good && isAsciiDigit(c);
+    qint64 units = 0;
+    if (good) {
+        // Digits past the fourth decimal round the value, halves away from zero.
+        const bool roundUp = fraction.size() > 4 && fraction.at(4) >= u'5';
+        fraction = fraction.left(4).leftJustified(4, u'0');
+        units = (whole.isEmpty() ? 0 : whole.toLongLong()) * kScale + fraction.toLongLong() + (roundUp ? 1 : 0);
+        // Rounding 99999999999999.99995 up carries into a fifteenth digit of roubles.
+        good = units <= kLargestUnits;
+    }
     if (ok)
         *ok = good;
     if (!good)
         return Money();
-    // Digits past the fourth decimal round the value, halves away from zero.
-    const bool roundUp = fraction.size() > 4 && fraction.at(4) >= u'5';
-    fraction = fraction.left(4).leftJustified(4, u'0');
-    const qint64 units = (whole.isEmpty() ? 0 : whole.toLongLong()) * kScale + fraction.toLongLong() + (roundUp ? 1 : 0);
     return Money(negative ? -units : units);
 }
 

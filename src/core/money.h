@@ -23,7 +23,8 @@ public:
     // The nearest 0.0001, halves away from zero, as a stored double becomes a currency value.
     static Money fromDouble(double value);
     // Parses "1234.5", "1234,50", "-7", " 12 345.67 " (more than four decimals round to the
-    // nearest 0.0001); sets *ok to false and returns 0 on anything else.
+    // nearest 0.0001) with at most fourteen digits of roubles, in ASCII digits only; sets *ok to
+    // false and returns 0 on anything else.
     static Money fromText(const QString& text, bool* ok = nullptr);
 
     constexpr qint64 units() const { return m_units; }

@@ -34,17 +34,6 @@ InnEntry checkInnEntry(const QString& typed) {
     return isValidPersonInn(t) ? InnEntry::Valid : InnEntry::WrongCheck;
 }
 
-QString monthFlagsOf(const std::array<bool, 12>& checked) {
-    QString flags;
-    for (bool c : checked)
-        flags += c ? u'1' : u'0';
-    return flags;
-}
-
-bool monthFlagged(const QString& flags, int month) {
-    return month >= 1 && month <= flags.size() && flags.at(month - 1) == u'1';
-}
-
 QString dependantsFrom(const QString& dependants, int month, const QString& count) {
     QString result = dependants.leftJustified(12, u'0', true);
     for (QChar& c : result)

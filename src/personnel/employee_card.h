@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/month_flags.h"
 #include "personnel/employee_store.h"
 
 #include <QDate>
@@ -37,11 +38,6 @@ InnEntry checkInnEntry(const QString& typed);
 
 // What the INN field holds when entered empty: the region's prefix, the rest left for typing.
 inline const QString kInnPrefix = QStringLiteral("372200");
-
-// Month flags of twelve check boxes, January first: "1" checked, "0" not.
-QString monthFlagsOf(const std::array<bool, 12>& checked);
-// Whether month m (1..12) is flagged; a text too short for the month has it unflagged.
-bool monthFlagged(const QString& flags, int month);
 
 // Dependants per month after a count was entered for `month` (1..12): the count holds from that
 // month to the end of the year. An entry that is not one digit counts as 0.

@@ -3,7 +3,9 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 #include <numeric>
+#include <stdexcept>
 
 namespace piecework {
 
@@ -39,11 +41,16 @@ QString piecesText(MilliPieces pieces) {
 MilliPieces totalPieces(const DayPieces& days) { return std::accumulate(days.begin(), days.end(), MilliPieces(0)); }
 
 Money pieceRatePay(Money rate, MilliPieces pieces) {
-    // Units of 0.0001 rouble times thousandths: 1e-7 rouble; a kopeck is 1e5 of them.
-    const qint64 product = rate.units() * pieces;
-    const qint64 magnitude = product < 0 ? -product : product;
-    const qint64 kopecks = (magnitude + 50000) / 100000;
-    return Money::fromUnits((product < 0 ? -kopecks : kopecks) * 100);
+    // Units of 0.0001 rouble times thousandths: 1e-7 rouble; a kopeck is 1e5 of them. The product
+    // of the widest rate and count a clerk can type needs more than 64 bits.
+    __extension__ using Wide = __int128;
+    const Wide product = Wide(rate.units()) * pieces;
+    const Wide magnitude = product < 0 ? -product : product;
+    const Wide kopecks = (magnitude + 50000) / 100000;
+    if (kopecks > std::numeric_limits<qint64>::max() / 100)
+        throw std::overflow_error("the pay of a piece-work count is beyond what an amount holds");
+    const qint64 units = qint64(kopecks) * 100;
+    return Money::fromUnits(product < 0 ? -units : units);
 }
 
 qint64 wholePieces(MilliPieces pieces) {

@@ -32,7 +32,7 @@ QString piecesText(MilliPieces pieces);
 MilliPieces totalPieces(const DayPieces& days);
 
 // The pay of a count at a rate: exact product, to kopecks with halves away from zero. The rate
-// keeps its four decimals whatever its size.
+// keeps its four decimals whatever its size. Throws std::overflow_error for a pay no amount holds.
 Money pieceRatePay(Money rate, MilliPieces pieces);
 // The whole pieces the recalculation prices: halves away from zero (12.5 → 13, 12.4 → 12).
 qint64 wholePieces(MilliPieces pieces);

@@ -1,11 +1,5 @@
 #include "taxes/contributions.h"
 
-QChar monthFlag(const QString& flags, int month) {
-    if (month < 1 || month > flags.size())
-        return QChar();
-    return flags.at(month - 1);
-}
-
 namespace {
 
 Money product(Money base, Money rate) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/money.h"
+#include "core/month_flags.h"
 
 #include <QString>
 
@@ -53,6 +54,3 @@ inline constexpr int kPensionOnlyEsnType = 2;
 Contributions ComputeContributions(const ContributionRates& rates, int month, Money base, Money contractPay,
                                    int esnType);
 
-// The flag of `month` (1..12) in a 12-character month-flag text; a NUL character when the text
-// is shorter (a flag that was never written).
-QChar monthFlag(const QString& flags, int month);

@@ -89,6 +89,33 @@ TEST(MessageWire, RoundTripsAndRefusesWhatIsNotAMessage) {
     EXPECT_NO_THROW(wire::encodeMessage(5757, QString(wire::kMaxTextBytes, u'x')));
 }
 
+TEST(MessageWire, EveryRefusalReadsAsARefusal) {
+    QString error;
+    ASSERT_EQ(wire::parseReply(wire::acceptedReply(), &error), wire::Parse::Done);
+    EXPECT_TRUE(error.isEmpty());
+    // A refusal without a reason, sent by us or by another program, must not read as acceptance;
+    // a long reason is cut on a character, not inside its UTF-8 bytes.
+    const QString longReason = QString(99, u'я') + QStringLiteral("😀 и ещё");
+    struct Case {
+        const char* what;
+        QByteArray reply;
+        QString reason;
+    } cases[] = {
+        {"a reason", wire::refusedReply(QStringLiteral("unknown sender 10.0.0.5:5757")),
+         QStringLiteral("unknown sender 10.0.0.5:5757")},
+        {"an empty reason", wire::refusedReply(QString()), QStringLiteral("refused")},
+        {"only blanks", wire::refusedReply(QStringLiteral(" \n ")), QStringLiteral("refused")},
+        {"another program's bare ERR", "ERR\n", QStringLiteral("refused")},
+        {"another program's ERR and a blank", "ERR \n", QStringLiteral("refused")},
+        {"a long reason", wire::refusedReply(longReason), QString(99, u'я')},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(wire::parseReply(c.reply, &error), wire::Parse::Done) << c.what;
+        EXPECT_EQ(error, c.reason) << c.what;
+    }
+    EXPECT_LE(wire::refusedReply(longReason).size(), 4 + 200 + 1);
+}
+
 TEST(Workstations, MessageArrivesWithTheSenderNamedByActiveUser) {
     TestDb db;
     Station kadry(db, QStringLiteral("КАДРЫ"));

@@ -35,6 +35,28 @@ TEST(Money, ParsingAndPrinting) {
         Money::fromText(QString::fromLatin1(bad), &ok);
         EXPECT_FALSE(ok) << bad;
     }
+    EXPECT_EQ(m("99999999999999.99994").units(), 999'999'999'999'999'999) << "the widest amount";
+}
+
+TEST(Money, RefusesWhatIsNoAmountItCanHold) {
+    // Digits of other scripts pass QChar::isDigit but are no amount; rounding the widest text up
+    // carries past fourteen digits of roubles; fifteen digits never fit.
+    const char16_t* cases[] = {
+        u"\u0661\u0662\u0663",    // Arabic-Indic 123
+        u"\u0967\u0968.\u0969",   // Devanagari 12.3
+        u"\uFF11\uFF12\uFF13",    // full-width 123
+        u"5\u0665",               // an ASCII digit and an Arabic-Indic one
+        u"1.\u0665",
+        u"99999999999999.99995",
+        u"-99999999999999.99999",
+        u"100000000000000",
+    };
+    for (const char16_t* text : cases) {
+        bool ok = true;
+        const Money value = Money::fromText(QString::fromUtf16(text), &ok);
+        EXPECT_FALSE(ok) << QString::fromUtf16(text).toStdString();
+        EXPECT_TRUE(value.isZero()) << QString::fromUtf16(text).toStdString();
+    }
     EXPECT_EQ(m("3.14159").units(), 31416);
     EXPECT_EQ(m("3.14159").toString(4), QStringLiteral("3.1416"));
 }

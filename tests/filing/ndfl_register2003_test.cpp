@@ -19,9 +19,9 @@ TEST(NdflRegister2003, InsuranceDigitsAndMonthAnswers) {
     EXPECT_EQ(ndfl::insuranceDigits(QStringLiteral("012-345-678 01")), QStringLiteral("01234567801"));
     EXPECT_EQ(ndfl::insuranceDigits(QStringLiteral("N")), QString());
     for (const char* good : {"000000000001", "111111111111", "010101010101"})
-        EXPECT_TRUE(ndfl::validMonthFlags(QString::fromLatin1(good))) << good;
+        EXPECT_TRUE(validMonthFlags(QString::fromLatin1(good))) << good;
     for (const char* bad : {"", "00000000001", "0000000000011", "00000000000a", "000000000002", "00000000000 "})
-        EXPECT_FALSE(ndfl::validMonthFlags(QString::fromLatin1(bad))) << bad;
+        EXPECT_FALSE(validMonthFlags(QString::fromLatin1(bad))) << bad;
 }
 
 TEST(NdflRegister2003, TheCopyTakesTheNextNumberAndStoresTheMonthsInOneUnit) {

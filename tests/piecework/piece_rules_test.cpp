@@ -44,6 +44,17 @@ TEST(PieceRules, PayIsExactToKopecks) {
             << c.rate << " x " << c.pieces;
 }
 
+TEST(PieceRules, PayOfTheWidestTypedFiguresIsExactOrRefused) {
+    // The widest rate a box takes and a month of the widest daily counts: the product needs more
+    // than 64 bits, and was once computed with an overflow.
+    const Money rate = Money::fromText(QStringLiteral("9999999999.99"));
+    EXPECT_EQ(pieceRatePay(Money::fromText(QStringLiteral("100000")), 999'999'999'999),
+              Money::fromText(QStringLiteral("99999999999900.00")));
+    EXPECT_EQ(pieceRatePay(-Money::fromText(QStringLiteral("123.4567")), 3000), Money::fromText(QStringLiteral("-370.37")));
+    EXPECT_THROW(pieceRatePay(rate, 31 * 999'999'999'999), std::overflow_error);
+    EXPECT_THROW(pieceRatePay(-rate, 999'999'999'999), std::overflow_error);
+}
+
 TEST(PieceRules, WholePiecesRoundHalvesAwayFromZero) {
     EXPECT_EQ(wholePieces(12600), 13);
     EXPECT_EQ(wholePieces(12500), 13);

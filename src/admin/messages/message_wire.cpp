@@ -51,10 +51,24 @@ Parse parseMessage(const QByteArray& received, Incoming& out, QString* error) {
 
 QByteArray acceptedReply() { return QByteArrayLiteral("OK\n"); }
 
+namespace {
+// The most bytes of a refusal's reason; the sender's buffer for the reply holds 256.
+constexpr qsizetype kMaxReasonBytes = 200;
+// What a refusal says when it gives no reason: an empty one would read as no refusal at all.
+const QString kNoReason = QStringLiteral("refused");
+} // namespace
+
 QByteArray refusedReply(const QString& reason) {
-    QByteArray line = reason.toUtf8();
-    line.replace('\n', ' ');
-    return QByteArrayLiteral("ERR ") + line.left(200) + '\n';
+    QString text = reason.simplified();
+    if (text.isEmpty())
+        text = kNoReason;
+    // Cut on a character, never inside one: a cut UTF-8 sequence would reach the clerk as noise.
+    QByteArray line = text.toUtf8();
+    while (line.size() > kMaxReasonBytes) {
+        text.chop(text.size() >= 2 && text.at(text.size() - 1).isLowSurrogate() ? 2 : 1);
+        line = text.toUtf8();
+    }
+    return QByteArrayLiteral("ERR ") + line + '\n';
 }
 
 Parse parseReply(const QByteArray& received, QString* error) {
@@ -66,8 +80,9 @@ Parse parseReply(const QByteArray& received, QString* error) {
         error->clear();
         return Parse::Done;
     }
-    if (line.startsWith("ERR ")) {
-        *error = QString::fromUtf8(line.mid(4));
+    if (line == "ERR" || line.startsWith("ERR ")) {
+        const QString reason = QString::fromUtf8(line.mid(4)).trimmed();
+        *error = reason.isEmpty() ? kNoReason : reason;
         return Parse::Done;
     }
     *error = QStringLiteral("malformed reply");

@@ -32,8 +32,10 @@ enum class Parse { NeedMore, Done, Bad };
 Parse parseMessage(const QByteArray& received, Incoming& out, QString* error = nullptr);
 
 QByteArray acceptedReply();
+// One line, the reason cut to 200 bytes on a character; a refusal without a reason says "refused".
 QByteArray refusedReply(const QString& reason);
-// The receiver's answer: empty `error` when accepted; NeedMore until the whole line is there.
+// The receiver's answer: empty `error` when accepted, the reason (never empty) when refused;
+// NeedMore until the whole line is there.
 Parse parseReply(const QByteArray& received, QString* error);
 
 } // namespace wire

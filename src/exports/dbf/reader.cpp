@@ -12,9 +12,7 @@ namespace dbf {
 
 namespace {
 
-std::array<QChar, 256> charsOf(CodePage codePage) {
-    // One decoding of all the bytes at opening: a classifier holds millions of values, and a
-    // converter per value would cost more than reading the file.
+std::array<QChar, 256> decodedBytes(CodePage codePage) {
     QByteArray all(256, '\0');
     for (int i = 0; i < 256; ++i)
         all[i] = char(i);
@@ -24,6 +22,14 @@ std::array<QChar, 256> charsOf(CodePage codePage) {
     for (int i = 0; i < 256; ++i)
         chars[size_t(i)] = i < text.size() ? text[i] : QChar(u'?');
     return chars;
+}
+
+// One decoding of all the bytes per code page: a classifier holds millions of values, and a
+// converter per value (or per table opened) would cost more than reading the file.
+const std::array<QChar, 256>& charsOf(CodePage codePage) {
+    static const std::array<QChar, 256> cp866 = decodedBytes(CodePage::Cp866);
+    static const std::array<QChar, 256> cp1251 = decodedBytes(CodePage::Cp1251);
+    return codePage == CodePage::Cp866 ? cp866 : cp1251;
 }
 
 } // namespace

@@ -11,7 +11,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QRegularExpression>
 
 namespace ndfl {
 
@@ -65,11 +64,6 @@ QString insuranceDigits(const QString& strNomer) {
     if (strNomer.trimmed() == kNoInn)
         return {};
     return strNomer.mid(0, 3) + strNomer.mid(4, 3) + strNomer.mid(8, 3) + strNomer.mid(12, 2);
-}
-
-bool validMonthFlags(const QString& flags) {
-    static const QRegularExpression twelve(QStringLiteral("^[01]{12}$"));
-    return twelve.match(flags).hasMatch();
 }
 
 bool inRegister2003(TDM& dm, int year, int employer, int idn) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/month_flags.h"
+
 #include <QString>
 
 #include <optional>
@@ -15,9 +17,6 @@ namespace ndfl {
 // The insurance number with its separators removed (characters 1–3, 5–7, 9–11 and 13–14 of
 // "000-000-000 00"); empty for "N".
 QString insuranceDigits(const QString& strNomer);
-
-// Twelve characters, each "0" or "1": the months of the year worked.
-bool validMonthFlags(const QString& flags);
 
 // Whether the register of the year and employer holds the employee.
 bool inRegister2003(TDM& dm, int year, int employer, int idn);

@@ -112,9 +112,11 @@ Document Document::open(const QString& path) {
         throw failure(QStringLiteral("cannot open template %1: %2").arg(path, file.errorString()));
     const QByteArray bytes = file.readAll();
     file.close();
-    const std::string raw(bytes.constData(), size_t(bytes.size()));
-    const std::string name = path.toStdString();
+    return read(std::string(bytes.constData(), size_t(bytes.size())), path);
+}
 
+Document Document::read(const std::string& raw, const QString& path) {
+    const std::string name = path.toStdString();
     Document doc;
     detail::DocumentData& data = *doc.d;
     data.source = path;

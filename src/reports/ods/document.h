@@ -107,6 +107,8 @@ public:
     // Opens a template (an .ods package, or a flat .fods file) as a new, unnamed document.
     // Throws Error when the file is missing, unreadable or not a spreadsheet.
     static Document open(const QString& path);
+    // The same for a template's bytes already in memory; `source` names it in messages.
+    static Document read(const std::string& raw, const QString& source);
 
     Document(Document&&) noexcept;
     Document& operator=(Document&&) noexcept;

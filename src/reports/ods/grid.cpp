@@ -55,6 +55,13 @@ size_t splitSpan(std::vector<S>& spans, size_t index, int position, const char* 
     return singleAt;
 }
 
+// The count of a run that starts at `first`, as the grid keeps it. A template may claim any repeat
+// count, but no position past the largest sheet is ever addressed: a run ends there, so that the
+// positions summed over a sheet's runs cannot overflow.
+int runCount(int first, int claimed, int limit) {
+    return first >= limit ? 1 : std::min(claimed, limit - first);
+}
+
 template <class S> size_t findSpan(const std::vector<S>& spans, int position) {
     auto it =
         std::upper_bound(spans.begin(), spans.end(), position, [](int p, const S& s) { return p < s.first; });
@@ -94,7 +101,7 @@ void Grid::collectRows(pugi::xml_node parent) {
             RowSpan span;
             span.node = child;
             span.first = m_rowEnd;
-            span.count = repeatCount(child, kRowsRepeated);
+            span.count = runCount(m_rowEnd, repeatCount(child, kRowsRepeated), kMaxRows);
             m_rowEnd += span.count;
             m_rows.push_back(std::move(span));
         } else if (named(child, "table:table-header-rows") || named(child, "table:table-rows") ||
@@ -110,7 +117,7 @@ void Grid::collectColumns(pugi::xml_node parent, int& next) {
             Span span;
             span.node = child;
             span.first = next;
-            span.count = repeatCount(child, kColumnsRepeated);
+            span.count = runCount(next, repeatCount(child, kColumnsRepeated), kMaxColumns);
             next += span.count;
             m_columns.push_back(span);
         } else if (named(child, "table:table-header-columns") || named(child, "table:table-columns") ||
@@ -194,7 +201,7 @@ void Grid::indexCells(RowSpan& row) {
         Span span;
         span.node = child;
         span.first = next;
-        span.count = repeatCount(child, kColumnsRepeated);
+        span.count = runCount(next, repeatCount(child, kColumnsRepeated), kMaxColumns);
         next += span.count;
         row.cells.push_back(span);
     }

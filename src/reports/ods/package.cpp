@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 namespace ods {
 
@@ -41,6 +42,23 @@ std::string errorText(zip_error_t* error) {
     return text;
 }
 
+// Reads one part as its bytes come: the size the directory claims only decides whether the part
+// is worth reading, never how much is allocated, so a damaged directory costs no memory.
+std::string readPart(zip_t* archive, zip_int64_t index, zip_uint64_t claimed, const std::string& where) {
+    zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(index), 0);
+    if (!file)
+        throw Error("cannot read " + where + ": " + zip_strerror(archive));
+    std::string data;
+    char buffer[1 << 16];
+    zip_int64_t got = 0;
+    while (data.size() < claimed && (got = zip_fread(file, buffer, sizeof buffer)) > 0)
+        data.append(buffer, size_t(got));
+    zip_fclose(file);
+    if (got < 0 || data.size() != claimed)
+        throw Error("cannot read " + where + ": the part is damaged");
+    return data;
+}
+
 } // namespace
 
 Package readPackage(const std::string& bytes, const std::string& fileName) {
@@ -58,25 +76,28 @@ Package readPackage(const std::string& bytes, const std::string& fileName) {
 
     Package package;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    package.entries.reserve(static_cast<size_t>(std::max<zip_int64_t>(count, 0)));
+    if (count > kMaxPackageParts)
+        throw Error("cannot read " + fileName + ": it claims " + std::to_string(count) + " parts, more than " +
+                    std::to_string(kMaxPackageParts));
+    zip_uint64_t total = 0;
+    std::set<std::string> names;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(archive.get(), i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+        if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
+            !(st.valid & ZIP_STAT_SIZE))
             throw Error("cannot read " + fileName + ": " + zip_strerror(archive.get()));
         PackageEntry entry;
         entry.name = st.name;
-        if (!entry.name.ends_with('/')) {
-            zip_file_t* file = zip_fopen_index(archive.get(), i, 0);
-            if (!file)
-                throw Error("cannot read " + entry.name + " in " + fileName + ": " +
-                            zip_strerror(archive.get()));
-            entry.data.resize(static_cast<size_t>(st.size));
-            const zip_int64_t got = zip_fread(file, entry.data.data(), st.size);
-            zip_fclose(file);
-            if (got < 0 || static_cast<zip_uint64_t>(got) != st.size)
-                throw Error("cannot read " + entry.name + " in " + fileName + ": the part is damaged");
-        }
+        const std::string where = entry.name + " in " + fileName;
+        if (!names.insert(entry.name).second)
+            throw Error("cannot read " + fileName + ": the part " + entry.name + " is there twice");
+        if (st.size > kMaxPartBytes || st.size > kMaxPackageBytes - total)
+            throw Error("cannot read " + where + ": it claims " + std::to_string(st.size) +
+                        " bytes, more than a spreadsheet template holds");
+        total += st.size;
+        if (!entry.name.ends_with('/'))
+            entry.data = readPart(archive.get(), i, st.size, where);
         package.entries.push_back(std::move(entry));
     }
     return package;

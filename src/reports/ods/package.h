@@ -34,7 +34,16 @@ struct Package {
 
 inline constexpr std::string_view kSpreadsheetMime = "application/vnd.oasis.opendocument.spreadsheet";
 
-// Reads every part of a zip package held in `bytes`. Throws Error naming `fileName`.
+// What a package may hold. The largest of the program's templates has a few megabytes of
+// content; a package that claims more than these (a damaged directory claims gigabytes) is
+// refused before anything is read.
+inline constexpr unsigned long long kMaxPartBytes = 64ull << 20;
+inline constexpr unsigned long long kMaxPackageBytes = 256ull << 20;
+inline constexpr long long kMaxPackageParts = 10000;
+
+// Reads every part of a zip package held in `bytes`, in the order the package lists them. Throws
+// Error naming `fileName` for a package that is damaged, names a part twice, or claims more than
+// the limits above.
 Package readPackage(const std::string& bytes, const std::string& fileName);
 
 // Writes the package as a zip file at `path` (a local path in the file system's encoding): the

@@ -10,6 +10,10 @@ namespace ods::text {
 
 namespace {
 
+// The most characters a cell's text holds. A run of blanks is stored as a count (text:s), and a
+// damaged template's count of two thousand million would otherwise become that many blanks.
+constexpr size_t kMaxCellText = 32767;
+
 bool isParagraph(const pugi::xml_node& n) {
     const char* name = n.name();
     return std::strcmp(name, "text:p") == 0 || std::strcmp(name, "text:h") == 0 ||
@@ -73,8 +77,10 @@ void collect(const pugi::xml_node& node, std::string& out) {
         if (child.type() != pugi::node_element)
             continue;
         const char* name = child.name();
-        if (std::strcmp(name, "text:s") == 0)
-            out.append(std::max(1, child.attribute("text:c").as_int(1)), ' ');
+        if (std::strcmp(name, "text:s") == 0) {
+            const size_t blanks = size_t(std::max(1, child.attribute("text:c").as_int(1)));
+            out.append(std::min(blanks, kMaxCellText - std::min(out.size(), kMaxCellText)), ' ');
+        }
         else if (std::strcmp(name, "text:tab") == 0)
             out += '\t';
         else if (std::strcmp(name, "text:line-break") == 0)
