@@ -1,5 +1,6 @@
 // The shared helpers: SQL literals, calendar, texts and code pages, grid searches, the month
 // checks and brigade list over a database, file copy and download.
+#include "data/sql_names.h"
 #include "data/TDM.h"
 #include "data/helpers/brigade_list.h"
 #include "data/helpers/calendar.h"
@@ -302,3 +303,9 @@ TEST(FilesTest, DownloadWritesTheBodyOrFails) {
 }
 
 } // namespace
+
+TEST(SqlNamesTest, OnlyAWholeIdentifierPasses) {
+    EXPECT_EQ(checkedName(QStringLiteral("ESN2005_3_1")), QStringLiteral("ESN2005_3_1"));
+    for (const char* bad : {"", "1ESN", "ESN2005_3_1\n", "ESN; drop table personal", "esn\"x", "ESN 1"})
+        EXPECT_THROW(checkedName(QString::fromUtf8(bad)), fb::DbError) << bad;
+}

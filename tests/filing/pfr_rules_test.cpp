@@ -27,6 +27,7 @@ TEST(PfrRules, TheInsuranceNumberGivesNineDigitsAndTheCheckNumber) {
         {"123-456-789-01", NumberProblem::Malformed, 0, 0},
         {"12З-456-789 01", NumberProblem::Malformed, 0, 0}, // a Cyrillic letter for a digit
         {" 112-233-445 95", NumberProblem::Malformed, 0, 0},
+        {"112-233-445 95\n", NumberProblem::Malformed, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

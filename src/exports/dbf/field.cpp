@@ -51,7 +51,7 @@ void checkWidth(const Field& field) {
 void checkFields(const QList<Field>& fields) {
     if (fields.isEmpty())
         throw ExportError(QStringLiteral("Таблица DBF без полей"), QStringLiteral("empty field list"));
-    static const QRegularExpression nameForm(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    static const QRegularExpression nameForm(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*")));
     QSet<QString> seen;
     for (const Field& field : fields) {
         if (field.name.size() > kMaxNameLength)

@@ -78,7 +78,8 @@ NumberProblem numberProblem(const QString& strNomer) {
     const QString number = strNomer.trimmed();
     if (number.isEmpty() || number.startsWith(u'N'))
         return NumberProblem::Missing;
-    static const QRegularExpression form(QStringLiteral("^\\d{3}-\\d{3}-\\d{3} \\d{2}$"));
+    // Anchored as a whole: "$" alone would pass a number stored with a line break after it.
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(QStringLiteral("\\d{3}-\\d{3}-\\d{3} \\d{2}")));
     // The positions are what the fund's numbers are cut from: the text as stored must have them.
     return form.match(strNomer).hasMatch() ? NumberProblem::None : NumberProblem::Malformed;
 }
