@@ -6,9 +6,9 @@
 // (this program started again as the child, running the demo's own writers: the enterprise's
 // workers through the employee store, then every month's card through the card store);
 // `veltron-cli piecework-recalc` on a demo whose article rates were raised; `recalc-esn` on a month
-// whose contributions were spoiled; `export-pfr`, `export-ndfl` and `export-accounting` into a
-// folder holding an earlier set of their files; `kladr-import` into a classifier holding an earlier,
-// smaller import. It kills the writer with SIGKILL after a random delay and checks: `gfix -v -full`
+// whose contributions were spoiled; `export-pfr`, `export-ndfl`, `export-accounting` and
+// `export-accounts` into a folder holding an earlier set of their files; `kladr-import` into a
+// classifier holding an earlier, smaller import. It kills the writer with SIGKILL after a random delay and checks: `gfix -v -full`
 // reports no error (its warnings, orphan pages a killed process leaves, are counted apart); every
 // unit of work is whole (a salary card with its log row and its social-tax row; an employee with the
 // year's PERS_EXT and TABEL_RAB rows, the address and the passport; no income-register row without
@@ -763,6 +763,7 @@ int main(int argc, char** argv) {
         }
         addExport(QStringLiteral("export-accounting"),
                   QStringList{QStringLiteral("--month"), QString::number(kRecalcMonth)} + yearEmployer());
+        addExport(QStringLiteral("export-accounts"), yearEmployer());
 
         {
             const QString paid = home.file(QStringLiteral("paid.fdb"));
