@@ -100,10 +100,12 @@ const std::vector<Verb>& verbs() {
          {QStringLiteral("--kind"), QStringLiteral("--employer"), QStringLiteral("--date"), QStringLiteral("--article"),
           QStringLiteral("--year"), QStringLiteral("--forms"), QStringLiteral("--out"), QStringLiteral("--main")},
          false, stockCommand, {QStringLiteral("--pdf"), QStringLiteral("--no-zero")}},
-        {QStringLiteral("export-staj"), QStringLiteral("--year Y --employer N [--out DIR] [--main PATH]"),
+        {QStringLiteral("export-staj"), QStringLiteral("--year Y --employer N [--out DIR] [--base DIR] [--main PATH]"),
          QStringLiteral("write the conversion files of the work history before 2002 (UPI.DBF in the conversion "
-                        "program's folder, pers0001.dbf and TRSTA.DBF in the export folder)"),
-         {QStringLiteral("--year"), QStringLiteral("--employer"), QStringLiteral("--out"), QStringLiteral("--main")},
+                        "program's folder, or in --base, pers0001.dbf and TRSTA.DBF in the export folder), all or "
+                        "nothing"),
+         {QStringLiteral("--year"), QStringLiteral("--employer"), QStringLiteral("--out"), QStringLiteral("--base"),
+          QStringLiteral("--main")},
          false, exportStajCommand},
         {QStringLiteral("export-pfr"),
          QStringLiteral("--year Y --period h1|h2|q1|q2|q3|q4 --format 4|5|6-4|2014 [--whole-year] --employer N "

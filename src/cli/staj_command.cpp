@@ -16,7 +16,7 @@ int exportStajCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
     request.employer = args.number(QStringLiteral("--employer"), 1, 99,
                                    QStringLiteral("export-staj needs --employer N (the employer's number, from 1)"));
     request.exportDir = args.text(QStringLiteral("--out"), settings.exportDir);
-    request.baseDir = settings.baseDir;
+    request.baseDir = args.text(QStringLiteral("--base"), settings.baseDir);
     request.requisites = settings.requisites;
     if (!mainPath.contains(u':') && !QFileInfo::exists(mainPath)) {
         err << "veltron-cli: export-staj: database " << mainPath << " does not exist\n";

@@ -6,8 +6,9 @@
 // (this program started again as the child, running the demo's own writers: the enterprise's
 // workers through the employee store, then every month's card through the card store);
 // `veltron-cli piecework-recalc` on a demo whose article rates were raised; `recalc-esn` on a month
-// whose contributions were spoiled; `export-pfr`, `export-ndfl`, `export-accounting` and
-// `export-accounts` into a folder holding an earlier set of their files; `kladr-import` into a
+// whose contributions were spoiled; `export-pfr`, `export-ndfl`, `export-accounting`,
+// `export-accounts` and `export-staj` (its set in two folders) into a folder holding an earlier set
+// of their files; `kladr-import` into a
 // classifier holding an earlier, smaller import. It kills the writer with SIGKILL after a random delay and checks: `gfix -v -full`
 // reports no error (its warnings, orphan pages a killed process leaves, are counted apart); every
 // unit of work is whole (a salary card with its log row and its social-tax row; an employee with the
@@ -715,15 +716,19 @@ int main(int argc, char** argv) {
         };
         Hidden hidden;
         bool restarted = false; // the checks now follow the writer started again
-        const auto addExport = [&](const QString& verb, const QStringList& more) {
+        // `more` may name a second output folder as "OUT/…", a folder inside the trial's export
+        // folder, so that a set spanning two folders is checked as one.
+        const auto addExport = [&](const QString& verb, const QStringList& more, const QString& source) {
             auto sets = std::make_shared<ExportSets>();
             const auto args = [verb, more](const QString& folder) {
+                QStringList placed = more;
+                placed.replaceInStrings(QStringLiteral("OUT/"), folder + QStringLiteral("/out/"));
                 return QStringList{verb, QStringLiteral("--out"), folder + QStringLiteral("/out"), QStringLiteral("--main"),
                                    folder + QStringLiteral("/main.fdb")} +
-                       more;
+                       placed;
             };
             const QString first = folderOf(QStringLiteral("first-") + verb);
-            copyOf(whole)(first);
+            copyOf(source)(first);
             run(o.cli, args(first));
             const Folder made = readFolder(first + QStringLiteral("/out"));
             if (made.files.empty() || !made.hidden.isEmpty())
@@ -732,7 +737,7 @@ int main(int argc, char** argv) {
             for (const auto& [relative, bytes] : made.files)
                 sets->earlier[relative] = bytes + QByteArrayLiteral("\r\nthe earlier export\r\n");
             writers.push_back({verb,
-                               [copy = copyOf(whole), sets](const QString& folder) {
+                               [copy = copyOf(source), sets](const QString& folder) {
                                    copy(folder);
                                    writeFolder(folder + QStringLiteral("/out"), sets->earlier);
                                },
@@ -746,8 +751,10 @@ int main(int argc, char** argv) {
         };
         addExport(QStringLiteral("export-pfr"), QStringList{QStringLiteral("--period"), QStringLiteral("h1"),
                                                             QStringLiteral("--format"), QStringLiteral("5")} +
-                                                    yearEmployer());
-        addExport(QStringLiteral("export-ndfl"), QStringList{QStringLiteral("--layout"), QStringLiteral("2012")} + yearEmployer());
+                                                    yearEmployer(),
+                  whole);
+        addExport(QStringLiteral("export-ndfl"), QStringList{QStringLiteral("--layout"), QStringLiteral("2012")} + yearEmployer(),
+                  whole);
         {
             // The accounting exchange's header template, without the moment of writing, so that
             // two runs write the same bytes.
@@ -762,8 +769,25 @@ int main(int argc, char** argv) {
                 throw std::runtime_error("cannot write the exchange template");
         }
         addExport(QStringLiteral("export-accounting"),
-                  QStringList{QStringLiteral("--month"), QString::number(kRecalcMonth)} + yearEmployer());
-        addExport(QStringLiteral("export-accounts"), yearEmployer());
+                  QStringList{QStringLiteral("--month"), QString::number(kRecalcMonth)} + yearEmployer(), whole);
+        addExport(QStringLiteral("export-accounts"), yearEmployer(), whole);
+        {
+            // The work-history conversion: UPI.DBF in the conversion program's folder, the other
+            // two tables in the export folder, one set. The demo's full employer name is wider
+            // than the files' NAORG, which the export refuses rather than cut.
+            const QString shortName = home.file(QStringLiteral("short-name.fdb"));
+            QFile::copy(whole, shortName);
+            {
+                TDM dm; // closed before the file is copied
+                dm.openMain(shortName, testCredentials());
+                dm.runUnitOrThrow([](UnitOfWork& u) {
+                    u.exec(QStringLiteral("update rabotodat set naim_full=? where idn=?"),
+                           {QStringLiteral("ООО ТПМ \"Орлеста\""), kEmployer});
+                });
+            }
+            addExport(QStringLiteral("export-staj"), QStringList{QStringLiteral("--base"), QStringLiteral("OUT/base")} + yearEmployer(),
+                      shortName);
+        }
 
         {
             const QString paid = home.file(QStringLiteral("paid.fdb"));
