@@ -82,9 +82,9 @@ struct PreparedMove::State {
         done = true;
     }
 
-    // The earlier targets get their set-aside names now, when it is known which exist. Nothing
-    // else writes into a held folder, so a name free now stays free.
-    void nameSetAsides() {
+    // Writes the journal, the earlier targets getting their set-aside names now, when it is known
+    // which exist. Nothing else writes into a held folder, so a name free now stays free.
+    void writeJournal() {
         for (journal::Entry& e : journal.entries) {
             e.setAside.clear();
             if (!QFileInfo::exists(e.target))
@@ -92,6 +92,8 @@ struct PreparedMove::State {
             e.setAside = reserveTemporaryBeside(e.target, QStringLiteral("old"));
             QFile::remove(e.setAside); // only the name: an empty file there would be put back
         }
+        journal::write(journal);
+        journalled = true;
     }
 };
 
@@ -128,9 +130,7 @@ PreparedMove::PreparedMove(const QList<PendingFile>& files, const MoveCondition&
             s.journal.direction = journal::Direction::Conditional;
             s.journal.condition = condition.condition;
             s.journal.description = condition.description;
-            s.nameSetAsides();
-            journal::write(s.journal);
-            s.journalled = true;
+            s.writeJournal();
         }
     } catch (...) {
         s.discardAll();
@@ -160,9 +160,7 @@ void PreparedMove::complete() {
         journal::redirect(s.journal, journal::Direction::Forward);
     } else {
         try {
-            s.nameSetAsides();
-            journal::write(s.journal);
-            s.journalled = true;
+            s.writeJournal();
         } catch (...) {
             s.discardAll();
             throw;
