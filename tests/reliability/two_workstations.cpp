@@ -29,6 +29,7 @@
 #include "payroll/card/salary_card_store.h"
 #include "support/cli_run.h"
 #include "support/scripted_dialogs.h"
+#include "support/esn_amounts.h"
 #include "support/test_env.h"
 #include "taxes/esn_card/esn_card_store.h"
 
@@ -91,28 +92,6 @@ const QString kEsnFigureColumns =
 // (the month's social-tax row was) or closed; MS the milliseconds the posting took, lock waits
 // included; MESSAGES the texts shown, each base64 of UTF-8, comma-separated ("-" for none).
 
-// The social-tax card's amounts as it shows them from the stored row.
-esn::CardAmounts amountsOf(const EsnMonthAmounts& s, const DeductionAmounts& deductions) {
-    esn::CardAmounts a;
-    a.Vsego = s.Vsego;
-    a.Dogovor = s.Dogovor;
-    a.Boln = s.Boln;
-    a.Boln2day = s.Boln2day;
-    a.Pos15 = s.Pos15;
-    a.Pos3 = s.Pos3;
-    a.Rod = s.Rod;
-    a.Srok = s.Srok;
-    a.Komp = s.Komp;
-    a.DopVih = s.DopVih;
-    a.Vihod = s.Vihod;
-    a.Mat = s.Mat;
-    a.Death = s.Death;
-    a.Pens = s.Pens;
-    a.Travm = s.Travm;
-    a.deductions = deductions;
-    return a;
-}
-
 class Workstation {
 public:
     explicit Workstation(const QString& db) : m_previous(Dialogs::install(&m_dialogs)) {
@@ -140,7 +119,7 @@ public:
         r.year = kYear;
         r.month = month;
         r.employer = kEmployer;
-        r.amounts = amountsOf(stored, o.deductions);
+        r.amounts = cardAmountsOf(stored, o.deductions);
         r.amounts.Vsego = Money::fromRoubles(20000 + marker); // the gross typed on the card
         const auto [rates, esnType] = ratesOf(idn);
         const esn::CardFigures f =
@@ -488,7 +467,7 @@ QString recomputedFigures(TDM& dm, const Key& k, Kind kind) {
     if (kind == Kind::Card)
         return figuresOf(card::esnGross(c.card), card::computePreview(c.card, c.sources).contributions);
     const esn::CardOpening o = esn::openCard(dm, k.idn, kYear, k.month, kEmployer);
-    const esn::CardAmounts a = amountsOf(o.stored.value_or(EsnMonthAmounts{}), o.deductions);
+    const esn::CardAmounts a = cardAmountsOf(o.stored.value_or(EsnMonthAmounts{}), o.deductions);
     return figuresOf(a.Vsego, esn::computeCard(a, o.earlier, o.earlierTax, c.sources.rates, kYear, k.month,
                                                c.sources.esnType)
                                   .contributions);

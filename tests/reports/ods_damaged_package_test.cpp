@@ -28,6 +28,13 @@ std::string contentWith(const char* rows) {
     return QString::fromUtf8(kContent).arg(QString::fromUtf8(rows)).toStdString();
 }
 
+// The same content as a flat document (.fods), the form a template is also kept in.
+std::string flatOf(std::string content) {
+    content.replace(content.find("office:document-content"), 23, "office:document");
+    content.replace(content.rfind("office:document-content"), 23, "office:document");
+    return content;
+}
+
 // The bytes of a package of a spreadsheet with the given parts, as the engine writes it.
 std::string packed(const QTemporaryDir& dir, const std::vector<std::pair<std::string, std::string>>& parts) {
     ods::Package package;
@@ -121,10 +128,7 @@ TEST(OdsDamagedPackage, CountsInTheXmlAreBounded) {
         "<table:table-row table:number-rows-repeated=\"2000000000\"><table:table-cell/></table:table-row>"
         "<table:table-row table:number-rows-repeated=\"2000000000\">"
         "<table:table-cell table:number-columns-repeated=\"2147483647\"/><table:table-cell/></table:table-row>");
-    std::string flat = xml;
-    flat.replace(flat.find("office:document-content"), 23, "office:document");
-    flat.replace(flat.rfind("office:document-content"), 23, "office:document");
-    ods::Document doc = ods::Document::read(flat, QStringLiteral("counts.fods"));
+    ods::Document doc = ods::Document::read(flatOf(xml), QStringLiteral("counts.fods"));
     ods::Sheet sheet = doc.sheet(0);
     EXPECT_EQ(sheet.cell(3, 5).text(), QString());
     sheet.cell(3, 5).setText(QStringLiteral("пять"));
@@ -135,10 +139,7 @@ TEST(OdsDamagedPackage, CountsInTheXmlAreBounded) {
     const std::string blanks = contentWith(
         "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>а<text:s text:c=\"2000000000\"/>б"
         "<text:s text:c=\"2000000000\"/></text:p></table:table-cell></table:table-row>");
-    std::string flatBlanks = blanks;
-    flatBlanks.replace(flatBlanks.find("office:document-content"), 23, "office:document");
-    flatBlanks.replace(flatBlanks.rfind("office:document-content"), 23, "office:document");
-    ods::Document withBlanks = ods::Document::read(flatBlanks, QStringLiteral("blanks.fods"));
+    ods::Document withBlanks = ods::Document::read(flatOf(blanks), QStringLiteral("blanks.fods"));
     const QString text = withBlanks.sheet(0).cell(0, 0).text();
     EXPECT_LE(text.size(), 32768) << "no more than a cell holds";
     EXPECT_TRUE(text.startsWith(QStringLiteral("а  ")));

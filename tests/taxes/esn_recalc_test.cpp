@@ -8,6 +8,7 @@
 #include "data/year_view.h"
 #include "personnel/employee_store.h"
 #include "support/cli_run.h"
+#include "support/esn_amounts.h"
 #include "support/test_env.h"
 #include "taxes/contributions_store.h"
 #include "taxes/esn_card/esn_card.h"
@@ -104,23 +105,7 @@ protected:
         const esn::CardOpening o = esn::openCard(dm(), idn, year, kMonth, kEmployer);
         EXPECT_TRUE(o.stored.has_value());
         const EsnMonthAmounts& s = *o.stored;
-        esn::CardAmounts a;
-        a.Vsego = s.Vsego;
-        a.Boln = s.Boln;
-        a.Pos15 = s.Pos15;
-        a.Pos3 = s.Pos3;
-        a.Rod = s.Rod;
-        a.Srok = s.Srok;
-        a.Komp = s.Komp;
-        a.Vihod = s.Vihod;
-        a.Mat = s.Mat;
-        a.Pens = s.Pens;
-        a.Death = s.Death;
-        a.Travm = s.Travm;
-        a.Dogovor = s.Dogovor;
-        a.Boln2day = s.Boln2day;
-        a.DopVih = s.DopVih;
-        a.deductions = o.deductions;
+        const esn::CardAmounts a = cardAmountsOf(s, o.deductions);
         const Person& p = m_persons.at(idn);
         const ContributionRates rates = FindContributionRates(
             dm(), EmployeeForRates{QString::fromUtf8(p.pol), p.born, QString::fromLatin1(p.disabled),
