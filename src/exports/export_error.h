@@ -21,3 +21,6 @@ private:
     QString m_detail;
     QByteArray m_what;
 };
+
+// What the clerk reads when an output file could not be written or put in place.
+QString cannotWriteFileText(const QString& target);

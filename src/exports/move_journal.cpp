@@ -113,7 +113,7 @@ void removePointers(const Journal& j) {
 }
 
 ExportError cannotMove(const Entry& e, const QString& detail) {
-    return ExportError(QStringLiteral("Не удалось записать файл %1").arg(QDir::toNativeSeparators(e.target)), detail);
+    return ExportError(cannotWriteFileText(e.target), detail);
 }
 
 // Every temporary still there goes onto its target (which replaces an earlier file in one

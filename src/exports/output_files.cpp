@@ -16,10 +16,6 @@ namespace {
 
 using fileops::renameOver;
 
-QString cannotWrite(const QString& target) {
-    return QStringLiteral("Не удалось записать файл %1").arg(QDir::toNativeSeparators(target));
-}
-
 void requireHeld(const QString& folder) {
     if (!holdsFolder(folder))
         throw std::logic_error("an output file is written into a folder not held by a FolderLock: " +
@@ -42,7 +38,7 @@ QString reserveTemporaryBeside(const QString& target, const QString& suffix) {
     file.setAutoRemove(false);
     if (!file.open())
         throw ExportError(
-            cannotWrite(target),
+            cannotWriteFileText(target),
             QStringLiteral("cannot create a file in %1: %2").arg(info.absolutePath(), file.errorString()));
     const QString path = file.fileName();
     file.close();
@@ -58,7 +54,7 @@ QString writeTemporaryBeside(const QString& target, const QByteArray& bytes) {
     file.close();
     if (!written) {
         discardFile(temporary);
-        throw ExportError(cannotWrite(target), QStringLiteral("cannot write %1: %2").arg(temporary, reason));
+        throw ExportError(cannotWriteFileText(target), QStringLiteral("cannot write %1: %2").arg(temporary, reason));
     }
     return temporary;
 }
@@ -114,7 +110,7 @@ PreparedMove::PreparedMove(const QList<PendingFile>& files, const MoveCondition&
                 s.journal.folders.append(canonical);
             // Only a file is replaced: a folder of that name would be set aside with all it holds.
             if (QFileInfo(e.target).exists() && !QFileInfo(e.target).isFile())
-                throw ExportError(cannotWrite(e.target), QStringLiteral("%1 is no file").arg(e.target));
+                throw ExportError(cannotWriteFileText(e.target), QStringLiteral("%1 is no file").arg(e.target));
             // A new file takes the permissions of the one it replaces (a shared export folder
             // stays readable); set now, so that a move finished by recovery carries them too.
             QFile::setPermissions(e.temporary, QFileInfo::exists(e.target)
@@ -123,7 +119,7 @@ PreparedMove::PreparedMove(const QList<PendingFile>& files, const MoveCondition&
                                                          QFile::ReadOther | QFile::ReadUser | QFile::WriteUser);
             // The data must be on disk before a journal can send its name over the earlier file.
             if (!fileops::syncFile(e.temporary))
-                throw ExportError(cannotWrite(e.target), QStringLiteral("cannot sync %1: %2")
+                throw ExportError(cannotWriteFileText(e.target), QStringLiteral("cannot sync %1: %2")
                                                              .arg(e.temporary, fileops::systemReason()));
         }
         if (s.conditional && !s.journal.entries.isEmpty()) {
@@ -176,17 +172,16 @@ void PreparedMove::complete() {
         if (failure.isEmpty())
             continue;
         if (s.conditional)
-            throw ExportError(cannotWrite(e.target) +
+            throw ExportError(cannotWriteFileText(e.target) +
                                   QStringLiteral("; выгрузка сохранена и будет завершена при следующем запуске"),
                               failure);
         journal::redirect(s.journal, journal::Direction::Back);
         journal::carryOut(s.journal, {});
-        throw ExportError(cannotWrite(e.target), failure);
+        throw ExportError(cannotWriteFileText(e.target), failure);
     }
-    for (const journal::Entry& e : s.journal.entries)
-        if (!e.setAside.isEmpty())
-            QFile::remove(e.setAside);
-    journal::clear(s.journal);
+    // Every file is in place: what is left is the journal's own forward end, removing the earlier
+    // files set aside and then the journal.
+    journal::carryOut(s.journal, {});
 }
 
 void moveIntoPlace(const QList<PendingFile>& files) {

@@ -59,7 +59,8 @@ QString conditionOf(int employer, int fileNumber) {
 }
 
 bool registerCommitted(TDM& dm, const QString& condition) {
-    static const QRegularExpression pattern(QStringLiteral("^bank-register employer=(\\d+) file=(\\d+)$"));
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("bank-register employer=(\\d+) file=(\\d+)")));
     const QRegularExpressionMatch m = pattern.match(condition);
     if (!m.hasMatch())
         throw ExportError(QStringLiteral("В папке реестров незавершённая выгрузка другой программы"),
