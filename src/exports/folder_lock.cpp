@@ -2,7 +2,9 @@
 
 #include "exports/export_error.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -22,6 +24,10 @@ constexpr int kWaitMs = 30000;
 // A lock of this host whose process is gone is taken over at once; one of another host (a shared
 // folder) only after this long, since that process cannot be asked.
 constexpr int kStaleMs = 15 * 60 * 1000;
+// How often a held lock is tried again, and how old a lock file that names no process must be
+// before it counts as a killed writer's.
+constexpr int kRetryMs = 200;
+constexpr qint64 kUnwrittenMs = 2000;
 
 struct Held {
     std::unique_ptr<QLockFile> lock;
@@ -49,21 +55,41 @@ QString canonicalFolder(const QString& folder) {
     return canonical;
 }
 
+// A lock file without a holder's process in it, older than writing those few bytes can take.
+bool namesNobody(const QLockFile& lock, const QString& path) {
+    qint64 pid = 0;
+    QString host, application;
+    if (lock.getLockInfo(&pid, &host, &application))
+        return false;
+    const QFileInfo info(path);
+    return info.exists() && info.lastModified().msecsTo(QDateTime::currentDateTime()) > kUnwrittenMs;
+}
+
 // True when the lock file was taken now (the folder then needs recovering).
 bool take(Registry& r, const QString& folder) {
     if (auto it = r.held.find(folder); it != r.held.end()) {
         ++it->second.holders;
         return false;
     }
-    auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(kLockName));
+    const QString path = QDir(folder).filePath(kLockName);
+    auto lock = std::make_unique<QLockFile>(path);
     lock->setStaleLockTime(kStaleMs);
-    if (!lock->tryLock(kWaitMs)) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!lock->tryLock(kRetryMs)) {
         const QString shown = QDir::toNativeSeparators(folder);
-        if (lock->error() == QLockFile::LockFailedError)
+        if (lock->error() != QLockFile::LockFailedError)
+            throw ExportError(QStringLiteral("Не удалось записать в папку %1").arg(shown),
+                              QStringLiteral("cannot create the lock file in %1").arg(folder));
+        // A writer killed between creating the lock file and writing its process into it leaves
+        // a lock that names nobody; QLockFile would wait out the whole stale time for it.
+        if (namesNobody(*lock, path)) {
+            lock->removeStaleLockFile();
+            continue;
+        }
+        if (waited.elapsed() >= kWaitMs)
             throw ExportError(QStringLiteral("Папка %1 занята другой выгрузкой; повторите позже").arg(shown),
                               QStringLiteral("%1 held by another writer").arg(folder));
-        throw ExportError(QStringLiteral("Не удалось записать в папку %1").arg(shown),
-                          QStringLiteral("cannot create the lock file in %1").arg(folder));
     }
     // QLockFile takes a dead holder's lock over under a second lock, ".rmlock"; one killed then
     // leaves that behind. While the folder is held nobody needs it.

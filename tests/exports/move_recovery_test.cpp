@@ -15,6 +15,7 @@
 #include "exports/output_files.h"
 #include "payroll/bank/bank_register_export.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -346,6 +347,18 @@ TEST(MoveRecovery, ASecondWriterWaitsForTheFirst) {
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(MoveRecovery, ALockFileAKilledWriterLeftEmptyIsTakenOver) {
+    // Killed between creating its lock file and writing its process into it, a writer leaves a
+    // lock that names nobody: the next writer takes the folder at once, not after the stale time.
+    QTemporaryDir root;
+    const QString lock = root.filePath(QStringLiteral(".veltron.lock"));
+    QFile empty(lock);
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(empty.setFileTime(QDateTime::currentDateTime().addSecs(-10), QFileDevice::FileModificationTime));
+    empty.close();
+    EXPECT_NO_THROW({ const exports::FolderLock next(root.path()); }); // else "busy" after the wait
 }
 
 TEST(MoveRecovery, AConditionalMoveWaitsOnItsCondition) {
