@@ -7,6 +7,7 @@
 #include "filing/export_folder.h"
 #include "filing/ndfl/ndfl2003_export.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 int exportNdfl2003Command(const CliArgs& args, QTextStream& out, QTextStream& err) {
@@ -31,10 +32,10 @@ int exportNdfl2003Command(const CliArgs& args, QTextStream& out, QTextStream& er
             return 1;
         }
         out << result.files.paths.first() << "\n";
-        out << "export-ndfl: layout 2003, " << result.exported << " records, income "
-            << result.income.toString(2) << "\n";
         for (const QString& w : result.warnings)
             out << "cut: " << w << "\n";
+        out << "export-ndfl: layout 2003, " << result.exported << " records, income " << result.income.toString(2)
+            << ", in " << QDir::toNativeSeparators(result.files.paths.first()) << "\n";
         return 0;
     } catch (const fb::DbError& e) {
         err << "veltron-cli: export-ndfl failed: " << e.message() << "\n";

@@ -7,10 +7,12 @@
 #include "data/TDM.h"
 #include "data/fb/db_error.h"
 #include "filing/export_folder.h"
+#include "filing/left_out.h"
 #include "filing/ndfl/ndfl_certificate.h"
 #include "filing/ndfl/ndfl_export.h"
 #include "reports/template_paths.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 int exportNdflCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
@@ -43,17 +45,30 @@ int exportNdflCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
         TDM dm;
         dm.openMain(mainPath, dbCredentials());
         const ndfl::NdflExportResult result = ndfl::writeNdflExport(dm, request);
+        const auto printLeftOut = [&] {
+            for (const QString& line : filing::leftOutLines(result.leftOut))
+                out << line << "\n";
+        };
         if (!result.ok()) {
+            // Whom the refused export would have left out still needs mending.
+            printLeftOut();
             err << "veltron-cli: export-ndfl: " << result.files.error << "\n";
             return 1;
         }
         for (const QString& path : result.files.paths)
             out << path << "\n";
-        out << "export-ndfl: layout " << ndfl::layoutKey(request.layout) << ", " << result.exported
-            << " employees, " << result.incomeRows << " income rows, income " << result.income.toString(2) << "\n";
+        printLeftOut();
+        for (const QString& line : result.notCarried)
+            out << "not carried: " << line << "\n";
         for (const QString& w : result.warnings)
             out << "cut: " << w << "\n";
-        return 0;
+        out << "export-ndfl: layout " << ndfl::layoutKey(request.layout) << ", " << result.exported
+            << " employees, " << result.incomeRows << " income rows, income " << result.income.toString(2);
+        if (!result.leftOut.isEmpty())
+            out << "; " << result.leftOut.size() << " left out, income " << filing::incomeOf(result.leftOut).toString(2);
+        out << ", in " << QDir::toNativeSeparators(result.folder) << "\n";
+        // Written, but with employees or deductions the files do not carry.
+        return result.hasDataToMend() ? 1 : 0;
     } catch (const fb::DbError& e) {
         err << "veltron-cli: export-ndfl failed: " << e.message() << "\n";
     } catch (const std::exception& e) {

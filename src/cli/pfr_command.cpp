@@ -5,8 +5,10 @@
 #include "data/TDM.h"
 #include "data/fb/db_error.h"
 #include "filing/export_folder.h"
+#include "filing/left_out.h"
 #include "filing/pfr/pfr_export.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 int exportPfrCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
@@ -35,17 +37,24 @@ int exportPfrCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
         TDM dm;
         dm.openMain(mainPath, dbCredentials());
         const pfr::PfrExportResult result = pfr::writePfrExport(dm, request);
+        const auto printLeftOut = [&] {
+            for (const QString& line : filing::leftOutLines(result.leftOut))
+                out << line << "\n";
+        };
         if (!result.ok()) {
+            // Whom the refused report would have left out still needs mending.
+            printLeftOut();
             err << "veltron-cli: export-pfr: " << result.files.error << "\n";
             return 1;
         }
         for (const QString& path : result.files.paths)
             out << path << "\n";
+        printLeftOut();
         out << "export-pfr: " << result.exported << " employees, insurance share "
-            << result.insuranceTotal.toString(2) << ", funded share " << result.fundedTotal.toString(2)
-            << "\n";
-        for (const pfr::LeftOut& l : result.leftOut)
-            out << "left out: " << l.name << " (IDN " << l.idn << "): " << l.reason << "\n";
+            << result.insuranceTotal.toString(2) << ", funded share " << result.fundedTotal.toString(2);
+        if (!result.leftOut.isEmpty())
+            out << "; " << result.leftOut.size() << " left out, pay " << filing::incomeOf(result.leftOut).toString(2);
+        out << ", in " << QDir::toNativeSeparators(request.exportDir) << "\n";
         // Written, but with employees whose data need mending before the report is complete.
         return result.hasDataToMend() ? 1 : 0;
     } catch (const fb::DbError& e) {

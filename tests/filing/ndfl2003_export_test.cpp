@@ -226,10 +226,16 @@ TEST_F(Ndfl2003, TheBatchVerbAndTheAdministratorsWindowWriteTheSameFile) {
                     QStringLiteral("--year"), QStringLiteral("2003"), QStringLiteral("--employer"),
                     QStringLiteral("1"), QStringLiteral("--out"), out, QStringLiteral("--main"), db.path()});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out, file() + QStringLiteral("\nexport-ndfl: layout 2003, 3 records, income 23000.50\n"));
+    // The path, then the summary naming it and the count.
+    EXPECT_EQ(run.out, file() + QStringLiteral("\nexport-ndfl: layout 2003, 3 records, income 23000.50, in ") +
+                           QDir::toNativeSeparators(file()) + u'\n');
     const QJsonArray fromCli = dbfread::read(file()).json[u"records"].toArray();
+    // 2002's only person marked "X": nothing to write.
+    db.dm().runUnitOrThrow(
+        [](UnitOfWork& u) { u.exec(QStringLiteral("update PERSONAL1 set GNI2002=\"X\" where IDN=5")); });
     const CliRun none = runCliWith({QStringLiteral("export-ndfl"), QStringLiteral("--layout"),
-                                    QStringLiteral("2003"), QStringLiteral("--employer"), QStringLiteral("3"),
+                                    QStringLiteral("2003"), QStringLiteral("--year"), QStringLiteral("2002"),
+                                    QStringLiteral("--employer"), QStringLiteral("1"),
                                     QStringLiteral("--out"), out, QStringLiteral("--main"), db.path()});
     EXPECT_EQ(none.code, 1);
     EXPECT_EQ(none.err, QStringLiteral("veltron-cli: export-ndfl: Нет записей для экспорта!\n"));
@@ -263,33 +269,32 @@ TEST_F(Ndfl2003, TheBatchVerbAndTheAdministratorsWindowWriteTheSameFile) {
         }
     });
     ASSERT_TRUE(env.window().openWindow(QStringLiteral("Заполнить DBF 2003"), 0));
-    EXPECT_TRUE(env.dialogs().messages.isEmpty()) << env.dialogs().messages.join(u'|').toStdString();
     const QString windowFile = filing::exportFolder() + QStringLiteral("/sp2003.dbf");
+    // The window ends saying what it wrote where.
+    EXPECT_EQ(env.dialogs().messages,
+              QStringList{QStringLiteral("Записано записей: 3 в ") + QDir::toNativeSeparators(QDir::cleanPath(windowFile))});
     EXPECT_EQ(dbfread::read(windowFile).json[u"records"].toArray(), fromCli);
 }
 
-TEST_F(Ndfl2003, ABlankTableLeftInTheFolderKeepsItsFieldsNamesAreCutAndIdentifiersRefused) {
-    const auto blank = [&](const char* field, int width) {
-        QList<dbf::Field> fields = ndfl::fields2003();
-        fields[dbf::indexOfField(fields, QString::fromLatin1(field))].width = width;
-        QDir().mkpath(out);
-        dbf::Writer w = dbf::Writer::create(file(), fields, dbf::CodePage::Cp1251);
-        w.commit();
-        return fields;
-    };
-    blank("FAMFL", 20);
-    const ndfl::Ndfl2003Result cut = ndfl::writeNdfl2003(db.dm(), request(1));
-    ASSERT_TRUE(cut.ok()) << cut.files.error.toStdString();
-    EXPECT_EQ(cut.warnings.size(), 3); // every "surname,name,patronymic" is longer than 20
-    const dbfread::Table t = dbfread::read(file());
-    EXPECT_EQ(t.fields()[3].toObject()[u"length"].toInt(), 20);
-    EXPECT_EQ(t.record(0)[u"FAMFL"].toString(), QStringLiteral("Алексеева,Анна,Ивано"));
+// A table left in the folder with other widths (a blank form of another version) is replaced by
+// the layout's own fields, never filled: the names are not cut to its narrower FAMFL, and an
+// identifier meets the width it was checked against.
+TEST_F(Ndfl2003, ABlankTableOfOtherWidthsIsReplacedByTheLayoutsFields) {
+    QList<dbf::Field> fields = ndfl::fields2003();
+    fields[dbf::indexOfField(fields, QStringLiteral("FAMFL"))].width = 20;
+    fields[dbf::indexOfField(fields, QStringLiteral("UDLICHN"))].width = 5;
+    QDir().mkpath(out);
+    dbf::Writer blank = dbf::Writer::create(file(), fields, dbf::CodePage::Cp1251);
+    blank.commit();
 
-    blank("UDLICHN", 5);
-    const QByteArray before = dbfread::bytesOf(file());
-    const ndfl::Ndfl2003Result refused = ndfl::writeNdfl2003(db.dm(), request(1));
-    EXPECT_FALSE(refused.ok());
-    EXPECT_TRUE(refused.files.error.startsWith(QStringLiteral("Борисов,Борис,Борисович: ")))
-        << refused.files.error.toStdString();
-    EXPECT_EQ(dbfread::bytesOf(file()), before);
+    const ndfl::Ndfl2003Result result = ndfl::writeNdfl2003(db.dm(), request(1));
+    ASSERT_TRUE(result.ok()) << result.files.error.toStdString();
+    EXPECT_EQ(result.warnings, QStringList());
+    const dbfread::Table t = dbfread::read(file());
+    EXPECT_EQ(t.fields()[3].toObject()[u"length"].toInt(), 130);
+    EXPECT_EQ(t.record(0)[u"FAMFL"].toString(), QStringLiteral("Алексеева,Анна,Ивановна"));
+    QStringList documents;
+    for (int i = 0; i < t.count(); ++i)
+        documents << t.record(i)[u"UDLICHN"].toString();
+    EXPECT_TRUE(documents.contains(QStringLiteral("24 05 123452"))) << documents.join(u'|').toStdString();
 }

@@ -11,6 +11,8 @@
 #include "reports/ods_reader.h"
 #include "support/dbf_reader.h"
 #include "support/test_env.h"
+#include "taxes/income_tax.h"
+#include "taxes/income_tax_store.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,7 +78,7 @@ protected:
 TEST_F(NdflCertificate, OneEmployeesCellsComeFromTheRegisters) {
     const ReportResult result = write(1);
     ASSERT_TRUE(result.ok()) << result.error.toStdString();
-    const QString path = formsDir + QStringLiteral("2-НДФЛ/Алексеева Анна Ивановна_2012_5.ods");
+    const QString path = formsDir + QStringLiteral("2-НДФЛ/Алексеева Анна Ивановна (№1)_2012_5 работодатель 1.ods");
     ASSERT_EQ(result.paths, QStringList{path});
     EXPECT_EQ(ndfl::certificateSavedMessage(path), QStringLiteral("Документ \"2-НДФЛ\" сохранён в \n") + path);
 
@@ -175,7 +177,7 @@ TEST_F(NdflCertificate, EveryEmployeeWithIncomeGetsOneEvenWithoutPapers) {
 TEST_F(NdflCertificate, TheTaxCardHoldsThePersonAndTheMonthsByCode) {
     const ReportResult result = write(1, ndfl::PersonForm::TaxCard1);
     ASSERT_TRUE(result.ok()) << result.error.toStdString();
-    const QString path = formsDir + QStringLiteral("1-НДФЛ/Алексеева Анна Ивановна_2012_5.ods");
+    const QString path = formsDir + QStringLiteral("1-НДФЛ/Алексеева Анна Ивановна (№1)_2012_5 работодатель 1.ods");
     ASSERT_EQ(result.paths, QStringList{path});
     EXPECT_EQ(ndfl::certificateSavedMessage(path, ndfl::PersonForm::TaxCard1),
               QStringLiteral("Документ \"1-НДФЛ\" сохранён в \n") + path);
@@ -210,6 +212,59 @@ TEST_F(NdflCertificate, WithoutTheTemplateNothingIsSaved) {
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(result.error, QStringLiteral("Ошибка подключения к OpenOffice. Неудача."));
     EXPECT_FALSE(QDir(formsDir + ndfl::kCertificateFolder).exists());
+}
+
+} // namespace
+
+namespace {
+
+// The year's computed tax on the certificate is the tax the card computes on the year, from the
+// registers the card's posting writes: a month that withheld less than it computed, caught up by
+// the next, shows computed = withheld, as much as the year's tax is. (Adding up the months'
+// computed taxes said 130 more than was due.)
+TEST_F(NdflCertificate, TheYearsTaxComesFromTheCardsRegistersCountedOnce) {
+    constexpr int kIdn = 9;
+    ndflfix::addPerson(db.dm(), {kIdn, "Жукова", "Жанна", "Ильинична", "370200202020", "Ж"});
+    const double pay[] = {20000.00, 20000.00, 35000.00, 20000.00};
+    EarlierMonths earlier;
+    Money gross;
+    Money withheldInYear;
+    for (int month = 1; month <= 4; ++month) {
+        const Money base = Money::fromDouble(pay[month - 1]);
+        const Money tax = yearToDateTax(earlier, 13, base);
+        // March's premium: the clerk withholds 130 less than computed; April catches it up.
+        const Money withheld = month == 3 ? tax - Money::fromRoubles(130) : tax;
+        db.dm().runUnitOrThrow([&](UnitOfWork& u) {
+            writeIncomeRow(u, kIdn, computedTaxText(base, gross, tax), kIncomePay, withheld, base, 2012, month, 1);
+        });
+        earlier.add(base, withheld);
+        gross += base;
+        withheldInYear += withheld;
+    }
+    // The tax due on the year: 95 000 × 13 % = 12 350, all of it withheld.
+    const Money due = yearToDateTax({}, 13, gross);
+    ASSERT_EQ(due, Money::fromRoubles(12350));
+    ASSERT_EQ(withheldInYear, due);
+
+    const ReportResult result = write(kIdn);
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    const QMap<QString, Named> c = cells(result.paths[0]);
+    EXPECT_DOUBLE_EQ(c[QStringLiteral("nal_isch")].number, 12350);
+    EXPECT_DOUBLE_EQ(c[QStringLiteral("nal_ud")].number, 12350);
+
+    // The export's certificate says the same.
+    ndfl::NdflExportRequest r;
+    r.year = 2012;
+    r.employer = 1;
+    r.layout = ndfl::Layout::Y2012;
+    r.exportDir = db.home().file(QStringLiteral("gni"));
+    ASSERT_TRUE(ndfl::writeNdflExport(db.dm(), r).ok());
+    const dbfread::Table doc1 = dbfread::read(QDir(r.exportDir).filePath(QStringLiteral("Export_UL/doc1.dbf")));
+    ASSERT_EQ(doc1.count(), 3);
+    const QJsonObject zhukova = doc1.record(2);
+    EXPECT_EQ(zhukova[u"FAM"], QJsonValue("Жукова"));
+    EXPECT_EQ(zhukova[u"R22"], QJsonValue("12350.00"));
+    EXPECT_EQ(zhukova[u"R23"], QJsonValue("12350.00"));
 }
 
 } // namespace

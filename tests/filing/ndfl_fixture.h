@@ -1,15 +1,18 @@
 #pragma once
 
-// A small enterprise of 2012 (a leap year) for the income-tax reports, written by plain SQL:
+// A small enterprise of 2012 (a leap year; or of another leap year, such as 2008 for the layouts of
+// the years before 2011) for the income-tax reports, written by plain SQL:
 // employer 1 with its requisites; Алексеева (pay in January to March, sick pay in February, a
 // deduction code on March's row, the first, second and third child's deductions), Борисов (no
 // taxpayer number "N", a man), Васильева (income only in 2011), Григорьев (income only from
 // employer 2), Дмитриев (income, but no passport row); and the registers of the other year and
-// employer beside theirs.
+// employer beside theirs. Алексеева's deductions have codes of both laws (108–111 and 114–116), so
+// that every layout has some it does not carry.
 
 #include "data/TDM.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 namespace ndflfix {
@@ -94,39 +97,48 @@ inline void addCounts(TDM& dm, const Counts& c) {
     });
 }
 
-inline const Income kIncome[] = {
-    {1, 2012, 1, "ОПЛ", 30000.00, 3900, 3900, QDate(2012, 1, 31)},
-    {1, 2012, 2, "ОПЛ", 31000.50, 4030, 4000, QDate(2012, 2, 29)},
-    {1, 2012, 2, "БОЛ", 5000.25, 4030, 650, QDate(2012, 2, 29)},
-    {1, 2012, 3, "ОПЛ", 32000.00, 4160, 4160, QDate(2012, 3, 15), 1, "503", 4000.00},
-    {2, 2012, 3, "ОПЛ", 10000.00, 1300, 1300, QDate(2012, 3, 31)},
-    {2, 2012, 4, "ОПЛ", 12000.00, 1560, 1560, QDate(2012, 4, 30)},
-    {1, 2011, 12, "ОПЛ", 99000.00, 9999, 9999, QDate(2011, 12, 31)},     // another year
-    {2, 2012, 5, "ОПЛ", 77000.00, 7777, 7777, QDate(2012, 5, 31), 2},    // another employer
-    {3, 2011, 6, "ОПЛ", 15000.00, 1950, 1950, QDate(2011, 6, 30)},       // Васильева: only 2011
-    {4, 2012, 6, "ОПЛ", 15000.00, 1950, 1950, QDate(2012, 6, 30), 2},    // Григорьев: only employer 2
-    {5, 2012, 6, "ОПЛ", 15000.00, 1950, 1950, QDate(2012, 6, 30)},       // Дмитриев: no passport
-};
+// The registers of `year` (a leap year: February's rows are dated the 29th) and of the year before.
+inline QList<Income> incomeOf(int year) {
+    const int before = year - 1;
+    return {
+        {1, year, 1, "ОПЛ", 30000.00, 3900, 3900, QDate(year, 1, 31)},
+        {1, year, 2, "ОПЛ", 31000.50, 4030, 4000, QDate(year, 2, 29)},
+        {1, year, 2, "БОЛ", 5000.25, 4030, 650, QDate(year, 2, 29)},
+        {1, year, 3, "ОПЛ", 32000.00, 4160, 4160, QDate(year, 3, 15), 1, "503", 4000.00},
+        {2, year, 3, "ОПЛ", 10000.00, 1300, 1300, QDate(year, 3, 31)},
+        {2, year, 4, "ОПЛ", 12000.00, 1560, 1560, QDate(year, 4, 30)},
+        {1, before, 12, "ОПЛ", 99000.00, 9999, 9999, QDate(before, 12, 31)}, // another year
+        {2, year, 5, "ОПЛ", 77000.00, 7777, 7777, QDate(year, 5, 31), 2},    // another employer
+        {3, before, 6, "ОПЛ", 15000.00, 1950, 1950, QDate(before, 6, 30)},   // Васильева: only the year before
+        {4, year, 6, "ОПЛ", 15000.00, 1950, 1950, QDate(year, 6, 30), 2},    // Григорьев: only employer 2
+        {5, year, 6, "ОПЛ", 15000.00, 1950, 1950, QDate(year, 6, 30)},       // Дмитриев: no passport
+    };
+}
 
 // The year's income of employer 1 by person: what the files must carry.
 inline const double kIncomeOf1 = 30000.00 + 31000.50 + 5000.25 + 32000.00;
 inline const double kIncomeOf2 = 10000.00 + 12000.00;
 
-inline void addYear2012(TDM& dm) {
+inline void addYear(TDM& dm, int year) {
     setEmployer(dm);
-    addPerson(dm, {1, "Алексеева", "Анна", "Ивановна", "370200112233", "Ж"});
-    addPerson(dm, {2, "Борисов", "Борис", "Борисович", "N", "М"});
-    addPerson(dm, {3, "Васильева", "Вера", "Петровна", "370200445566", "Ж"});
-    addPerson(dm, {4, "Григорьев", "Геннадий", "Ильич", "370200778899", "М"});
-    addPerson(dm, {5, "Дмитриев", "Денис", "Олегович", "370200000005", "М", false});
-    for (const Income& i : kIncome)
+    addPerson(dm, {1, "Алексеева", "Анна", "Ивановна", "370200112233", "Ж"}, year);
+    addPerson(dm, {2, "Борисов", "Борис", "Борисович", "N", "М"}, year);
+    addPerson(dm, {3, "Васильева", "Вера", "Петровна", "370200445566", "Ж"}, year);
+    addPerson(dm, {4, "Григорьев", "Геннадий", "Ильич", "370200778899", "М"}, year);
+    addPerson(dm, {5, "Дмитриев", "Денис", "Олегович", "370200000005", "М", false}, year);
+    for (const Income& i : incomeOf(year))
         addIncome(dm, i);
     // Алексеева: the taxpayer's own deduction and three children in January and February
-    // (a first, a second and a third child from 2012), the older codes 110/111 in January.
-    addCounts(dm, {1, 2012, 1, 400, 1, 0, 1, 1, 1, 1, 1});
-    addCounts(dm, {1, 2012, 2, 400, 0, 0, 0, 0, 1, 1, 1});
-    addCounts(dm, {1, 2011, 12, 400, 0, 0, 0, 0, 5, 5, 5});     // another year
-    addCounts(dm, {1, 2012, 3, 400, 0, 0, 0, 0, 7, 7, 7, 2});   // another employer
+    // (a first, a second and a third child by the codes from 2011), the older codes 108, 110 and
+    // 111 in January.
+    addCounts(dm, {1, year, 1, 400, 1, 0, 1, 1, 1, 1, 1});
+    addCounts(dm, {1, year, 2, 400, 0, 0, 0, 0, 1, 1, 1});
+    addCounts(dm, {1, year - 1, 12, 400, 0, 0, 0, 0, 5, 5, 5});  // another year
+    addCounts(dm, {1, year, 3, 400, 0, 0, 0, 0, 7, 7, 7, 2});    // another employer
+}
+
+inline void addYear2012(TDM& dm) {
+    addYear(dm, 2012);
 }
 
 } // namespace ndflfix

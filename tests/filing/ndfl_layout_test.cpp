@@ -1,9 +1,12 @@
 // Each layout's tables as the tax program reads them, read back by dbfread: the field list
 // (names, types, widths, decimals) against the tables' descriptions written out here, the DOS
-// code page named in the header, and where each layout puts its files. The numeric widths that
-// the descriptions leave open are ours (identifiers N 10, amounts N 15.2, counts N 3).
+// code page named in the header, and where each layout puts its files (each in a folder of its
+// own under the export folder). The numeric widths that the descriptions leave open are ours
+// (identifiers N 10, amounts N 15.2, counts N 3). Which layout serves which year: one without a
+// place for the year's children's deduction codes is refused.
 #include "filing/ndfl/ndfl_export.h"
 #include "ndfl_fixture.h"
+#include "support/cli_run.h"
 #include "support/dbf_reader.h"
 #include "support/test_env.h"
 
@@ -51,8 +54,8 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"y2005", Layout::Y2005, {{"pers0001.dbf", kPeople}, {"DOXN0001.dbf", kIncome}, {"LGOT0001.dbf", kDeductions}}},
-    {"y2006", Layout::Y2006, {{"pers0001.dbf", kPeople}, {"DOXN0001.dbf", kIncome}, {"LGOT0001.dbf", kDeductions}}},
+    {"y2005", Layout::Y2005, {{"NDFL/pers0001.dbf", kPeople}, {"NDFL/DOXN0001.dbf", kIncome}, {"NDFL/LGOT0001.dbf", kDeductions}}},
+    {"y2006", Layout::Y2006, {{"NDFL/pers0001.dbf", kPeople}, {"NDFL/DOXN0001.dbf", kIncome}, {"NDFL/LGOT0001.dbf", kDeductions}}},
     {"y2012",
      Layout::Y2012,
      {{"Export_UL/doc1.dbf", kDoc1},
@@ -78,9 +81,11 @@ class NdflLayout : public ::testing::TestWithParam<Case> {};
 TEST_P(NdflLayout, EveryTableHasTheFieldsOfItsDescriptionInTheDosCodePage) {
     const Case& c = GetParam();
     TestDb db;
-    ndflfix::addYear2012(db.dm());
+    // A year the layout serves.
+    const int year = c.layout == Layout::Y2012 ? 2012 : 2008;
+    ndflfix::addYear(db.dm(), year);
     ndfl::NdflExportRequest r;
-    r.year = 2012;
+    r.year = year;
     r.employer = 1;
     r.layout = c.layout;
     r.exportDir = db.home().file(QStringLiteral("gni"));
@@ -107,9 +112,71 @@ TEST(NdflLayoutOfYear, TheYearChoosesTheLayout) {
     EXPECT_EQ(ndfl::layoutOfYear(2005), Layout::Y2005);
     EXPECT_EQ(ndfl::layoutOfYear(2004), Layout::Y2006);
     EXPECT_EQ(ndfl::layoutOfYear(2006), Layout::Y2006);
-    EXPECT_EQ(ndfl::layoutOfYear(2011), Layout::Y2006);
+    EXPECT_EQ(ndfl::layoutOfYear(2010), Layout::Y2006);
+    // 2011 is the first year of the children's codes 114–125, which only the 2012 layout holds.
+    EXPECT_EQ(ndfl::layoutOfYear(2011), Layout::Y2012);
     EXPECT_EQ(ndfl::layoutOfYear(2012), Layout::Y2012);
     EXPECT_EQ(ndfl::layoutOfYear(2016), Layout::Y2012);
+}
+
+// A layout without a place for the year's children's deduction codes drops them: it is refused,
+// naming the layout that holds them. The 2006 layout has KOL108 … KOL113, the 2012 layout
+// carries 114–125 in doc3.
+TEST(NdflLayoutOfYear, ALayoutThatCannotHoldTheYearsDeductionCodesIsRefused) {
+    const struct {
+        Layout layout;
+        int year;
+        const char* refusal; // empty: accepted
+    } rows[] = {
+        {Layout::Y2006, 2011, "Формат 2006 не вмещает вычеты на детей 2011 года (коды 114–125): выберите формат 2012."},
+        {Layout::Y2006, 2012, "Формат 2006 не вмещает вычеты на детей 2012 года (коды 114–125): выберите формат 2012."},
+        {Layout::Y2005, 2016, "Формат 2005 не вмещает вычеты на детей 2016 года (коды 114–125): выберите формат 2012."},
+        {Layout::Y2012, 2010, "Формат 2012 не вмещает вычеты на детей 2010 года (коды 108–111): выберите формат 2006."},
+        {Layout::Y2012, 2005, "Формат 2012 не вмещает вычеты на детей 2005 года (коды 108–111): выберите формат 2005."},
+        {Layout::Y2006, 2010, ""},
+        {Layout::Y2006, 2004, ""},
+        {Layout::Y2005, 2005, ""},
+        {Layout::Y2005, 2008, ""},
+        {Layout::Y2012, 2011, ""},
+        {Layout::Y2012, 2017, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(ndfl::layoutKey(row.layout).toStdString() + " " + std::to_string(row.year));
+        EXPECT_EQ(ndfl::layoutRefusal(row.layout, row.year), QString::fromUtf8(row.refusal));
+        // The year's own layout is never refused.
+        EXPECT_EQ(ndfl::layoutRefusal(ndfl::layoutOfYear(row.year), row.year), QString());
+    }
+}
+
+// The export and the batch command refuse it before writing anything; the 2011 certificates of
+// the 2012 layout carry the children's codes the 2006 layout had dropped.
+TEST(NdflLayoutOfYear, TheExportRefusesTheLayoutAndWritesNothing) {
+    TestDb db;
+    ndflfix::addYear(db.dm(), 2012);
+    // Алексеева's counts of 2011 (5 of each of 114, 115, 116 in December) are the year's.
+    const QString out = db.home().file(QStringLiteral("gni"));
+    const CliRun refused = runCliWith({"export-ndfl", "--year", "2011", "--employer", "1", "--layout", "2006",
+                                       "--out", out, "--main", db.path()});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("выберите формат 2012"))) << refused.err.toStdString();
+    EXPECT_FALSE(QDir(out).exists());
+
+    // Without --layout the year's own: 2012 for 2011, with the children's deductions in doc3.
+    db.dm().runUnitOrThrow([](UnitOfWork& u) {
+        for (int idn : {1, 3}) {
+            u.exec(QStringLiteral("insert into TABEL_RAB (IDN, GOD, RAB1) values (?, ?, ?)"),
+                   {idn, QStringLiteral("2011"), QStringLiteral("111111111111")});
+            u.exec(QStringLiteral("insert into PERS_EXT (IDN, GOD) values (?, ?)"), {idn, 2011});
+        }
+    });
+    const CliRun done = runCliWith({"export-ndfl", "--year", "2011", "--employer", "1", "--out", out, "--main", db.path()});
+    ASSERT_EQ(done.code, 0) << done.out.toStdString() << done.err.toStdString();
+    EXPECT_TRUE(done.out.contains(QStringLiteral("layout 2012, 2 employees"))) << done.out.toStdString();
+    const dbfread::Table standard = dbfread::read(QDir(out).filePath(QStringLiteral("Export_UL/doc3.dbf")));
+    ASSERT_EQ(standard.count(), 3);
+    // Five months' counts times the value of 2011 (1000 for the first child).
+    EXPECT_EQ(standard.record(0)[u"KODVICH"], QJsonValue("114"));
+    EXPECT_EQ(standard.record(0)[u"SUMVICH"], QJsonValue("5000"));
 }
 
 } // namespace

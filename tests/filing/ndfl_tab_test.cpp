@@ -51,12 +51,27 @@ TEST(NdflTab, TheButtonWritesWhatTheBatchCommandWrites) {
     env.dialogs().messages.clear();
     code->setText(QStringLiteral("3702"));
     button->click();
-    EXPECT_EQ(env.dialogs().messages, QStringList{QStringLiteral("Записей для выгрузки - 2")});
+    // The count first; at the end where the certificates went, whom they leave out and why, and
+    // the deductions of the earlier law they do not carry.
+    ASSERT_EQ(env.dialogs().messages.size(), 2) << env.dialogs().messages.join(u'|').toStdString();
+    EXPECT_EQ(env.dialogs().messages[0], QStringLiteral("Записей для выгрузки - 2"));
+    const QString closing = env.dialogs().messages[1];
+    EXPECT_TRUE(closing.startsWith(QStringLiteral("Выгружено справок: 2 в ") +
+                                   QDir::toNativeSeparators(QDir(windowDir).filePath(QStringLiteral("Export_UL")))))
+        << closing.toStdString();
+    EXPECT_TRUE(closing.contains(QStringLiteral("Не вошли в отчет (1):\r\nДмитриев Денис Олегович - нет паспорта")))
+        << closing.toStdString();
+    EXPECT_TRUE(closing.contains(QStringLiteral("вычеты с кодами 108, 110, 111"))) << closing.toStdString();
 
+    // The same run from the batch command: the same list, status 1, the summary last.
     const CliRun run = runCliWith({"export-ndfl", "--year", "2012", "--employer", "1", "--gni", "3702", "--out",
                                    batchDir});
-    ASSERT_EQ(run.code, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.out.contains(u"layout 2012, 2 employees, 6 income rows, income 120000.75")) << run.out.toStdString();
+    ASSERT_EQ(run.code, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(u"left out: Дмитриев Денис Олегович (IDN 5): нет паспорта")) << run.out.toStdString();
+    const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.last(), QStringLiteral("export-ndfl: layout 2012, 2 employees, 6 income rows, income 120000.75; "
+                                           "1 left out, income 15000.00, in ") +
+                                QDir::toNativeSeparators(QDir(batchDir).filePath(QStringLiteral("Export_UL"))));
     for (const QString& name : ndfl::filesOf(ndfl::Layout::Y2012)) {
         SCOPED_TRACE(name.toStdString());
         const QByteArray fromWindow = dbfread::bytesOf(QDir(windowDir).filePath(name));

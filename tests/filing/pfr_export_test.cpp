@@ -156,10 +156,10 @@ TEST_F(PfrExport, Format5OfTheFirstHalfYearHoldsEveryValueOfAnEmployeesRows) {
                                      {"JulyS", 10000}});
     EXPECT_EQ(monthly.raw(1, QStringLiteral("January")), u"         0.00");
 
-    // Стаж: the periods within the half-year, numbered by date; the disabled employee's periods
-    // begin before it or end after it.
+    // Стаж: the periods of the half-year, numbered by date; the disabled employee's periods, which
+    // begin before it or end after it, cut to its bounds.
     const dbfread::Table periods = table(pfr::kPeriodsFile);
-    ASSERT_EQ(periods.count(), 2);
+    ASSERT_EQ(periods.count(), 4);
     expectFields(periods.record(0), {{"Insurance", 12345678},
                                      {"Year", 2014},
                                      {"Quarter", 1},
@@ -187,6 +187,10 @@ TEST_F(PfrExport, Format5OfTheFirstHalfYearHoldsEveryValueOfAnEmployeesRows) {
                                      {"Eperiod", "2014-06-30"},
                                      {"SCWork", "27-4"},
                                      {"AIExp2", QJsonValue()}});
+    expectFields(periods.record(2),
+                 {{"Insurance", 123456789}, {"PRnumber", 1}, {"Bperiod", "2014-01-01"}, {"Eperiod", "2014-03-31"}});
+    expectFields(periods.record(3),
+                 {{"Insurance", 123456789}, {"PRnumber", 2}, {"Bperiod", "2014-04-01"}, {"Eperiod", "2014-06-30"}});
 
     // Who is not in the tables, and why; the other year's person and the one of no month are not
     // the employer's persons of the year at all.
@@ -229,11 +233,16 @@ TEST_F(PfrExport, TheWholeYearSumsTwelveMonthsAndTakesThePeriodsOfTheYear) {
     expectFields(szv.record(1), {{"Insurance", 112233445}, {"Sty", 10000}, {"SFPFRI", 1600}});
     // 230 sick days are seven months and twenty days.
     expectFields(szv.record(2), {{"Sty", 180000}, {"HosMon", 7}, {"HosDay", 20}});
-    // The year's periods: not the one that begins in the year before.
+    // The year's periods: the one that begins in the year before from January 1.
     const dbfread::Table periods = table(pfr::kPeriodsFile);
-    ASSERT_EQ(periods.count(), 3);
+    ASSERT_EQ(periods.count(), 4);
     expectFields(periods.record(2), {{"Insurance", 123456789},
                                      {"PRnumber", 1},
+                                     {"Quarter", 2},
+                                     {"Bperiod", "2014-01-01"},
+                                     {"Eperiod", "2014-03-31"}});
+    expectFields(periods.record(3), {{"Insurance", 123456789},
+                                     {"PRnumber", 2},
                                      {"Quarter", 2},
                                      {"Bperiod", "2014-04-01"},
                                      {"Eperiod", "2014-11-16"}});
@@ -302,8 +311,13 @@ TEST_F(PfrExport, From2014LayoutHoldsTheWholePeriodAndZerosInTheFourthColumns) {
                                  {"THIMONT4", 0},
                                  {"Datazap", "2014-07-15"}});
     expectFields(table(pfr::kSummaryFile).record(0), {{"Sty", 60000}, {"SFPFRI", 9000}, {"SFPFRA", 2700}});
-    // The second quarter holds no whole period of either employee.
-    EXPECT_EQ(table(pfr::kPeriodsFile).count(), 0);
+    // The periods that reach into the second quarter, cut to it.
+    const dbfread::Table periods = table(pfr::kPeriodsFile);
+    ASSERT_EQ(periods.count(), 2);
+    expectFields(periods.record(0),
+                 {{"Insurance", 12345678}, {"PRnumber", 1}, {"Bperiod", "2014-04-01"}, {"Eperiod", "2014-06-30"}});
+    expectFields(periods.record(1),
+                 {{"Insurance", 123456789}, {"PRnumber", 1}, {"Bperiod", "2014-04-01"}, {"Eperiod", "2014-06-30"}});
 }
 
 TEST_F(PfrExport, Format4WritesTheYearFromThePerMonthTables) {

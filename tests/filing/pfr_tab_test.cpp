@@ -3,6 +3,7 @@
 // command writing the same files byte for byte.
 #include "app/page_helpers.h"
 #include "core/registry.h"
+#include "filing/export_folder.h"
 #include "filing/pfr/pfr_export.h"
 #include "filing/pfr/pfr_layouts.h"
 #include "pfr_fixture.h"
@@ -71,7 +72,9 @@ TEST(PfrTab, TheButtonWritesWhatTheBatchCommandWrites) {
         EXPECT_EQ(radio->text(), QString::fromUtf8(r.caption));
         EXPECT_EQ(radio->isChecked(), QByteArray(r.name) == "RB_from_2014") << r.name;
     }
-    EXPECT_EQ(button->text(), u"Экспорт -> С:\\1\\*.dbf");
+    // The caption names the folder the tables go to.
+    EXPECT_EQ(button->text(), QStringLiteral("Экспорт -> ") +
+                                  QDir::toNativeSeparators(QDir(filing::exportFolder()).filePath(QStringLiteral("*.dbf"))));
 
     // Format 4 is refused for a year it does not serve.
     year->setValue(2014);

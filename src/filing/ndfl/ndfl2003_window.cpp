@@ -7,6 +7,8 @@
 #include "filing/export_folder.h"
 #include "filing/ndfl/ndfl2003_export.h"
 
+#include <QDir>
+
 namespace ndfl {
 
 void fillDbf2003(PageHost& host) {
@@ -19,11 +21,16 @@ void fillDbf2003(PageHost& host) {
     r.employer = s.CurrOrg;
     r.exportDir = filing::exportFolder();
     const Ndfl2003Result result = writeNdfl2003(*dm, r);
-    if (!result.ok())
+    if (!result.ok()) {
         Dialogs::current().message(result.files.error);
-    else if (!result.warnings.isEmpty())
-        Dialogs::current().message(QStringLiteral("Сокращены до ширины поля:\r\n") +
-                                   result.warnings.join(QStringLiteral("\r\n")));
+        return;
+    }
+    QString text = QStringLiteral("Записано записей: %1 в %2")
+                       .arg(result.exported)
+                       .arg(QDir::toNativeSeparators(result.files.paths.first()));
+    if (!result.warnings.isEmpty())
+        text += QStringLiteral("\r\n\r\nСокращены до ширины поля:\r\n") + result.warnings.join(QStringLiteral("\r\n"));
+    Dialogs::current().message(text);
 }
 
 void attachNdfl2003(PageHost& host) {

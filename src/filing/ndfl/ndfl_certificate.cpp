@@ -177,7 +177,13 @@ ReportResult write(TDM& dm, const CertificateRequest& r) {
         }
         const QString fio = doc->cellByName(QStringLiteral("fio")).text();
         result.paths.append(doc->saveAs(
-            target.filePath(QStringLiteral("%1_%2_%3.ods").arg(fio).arg(r.year).arg(r.month))));
+            // Two persons of one name, or one person's forms at two employers, never share a file.
+            target.filePath(QStringLiteral("%1 (№%2)_%3_%4 работодатель %5.ods")
+                                .arg(fio)
+                                .arg(p.idn)
+                                .arg(r.year)
+                                .arg(r.month)
+                                .arg(r.employer))));
     }
     return result;
 }

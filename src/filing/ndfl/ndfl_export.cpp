@@ -33,6 +33,16 @@ dbf::Value optionalDate(const QDate& d) {
     return d.isValid() ? dbf::Value(d) : dbf::Value();
 }
 
+// Why a person's certificate cannot be made: the tables need his passport and his address.
+QString papersProblem(const Person& p) {
+    QStringList reasons;
+    if (!p.hasPassport)
+        reasons << QStringLiteral("нет паспорта");
+    if (!p.hasAddress)
+        reasons << QStringLiteral("нет адреса");
+    return reasons.join(QStringLiteral("; "));
+}
+
 QString dotted(const QDate& d) {
     return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
@@ -53,24 +63,31 @@ public:
     NdflExportResult go() {
         if (m_r.layout == Layout::Y2012 && !validInspectionCode(m_r.inspection))
             return failed(QStringLiteral("Код налоговой инспекции \"%1\" - не четыре цифры.").arg(m_r.inspection));
+        if (const QString refusal = layoutRefusal(m_r.layout, m_r.year); !refusal.isEmpty())
+            return failed(refusal);
         const std::optional<Employer> employer = readEmployer(m_dm, m_r.employer);
         if (!employer)
             return failed(QStringLiteral("Работодатель %1 не найден.").arg(m_r.employer));
+        const IncomeRows income = readIncome(m_dm, m_r.year, m_r.employer);
+        // Everyone with income is read; whom the certificates cannot carry is listed, not lost.
         QList<Person> people;
-        {
-            people = readPeople(m_dm, m_r.year, m_r.employer);
+        for (const Person& p : readPeople(m_dm, m_r.year, m_r.employer, {false, std::nullopt})) {
+            if (const QString problem = papersProblem(p); !problem.isEmpty())
+                m_result.leftOut.append({p.idn, fullName(p), problem, true, yearSums(income.value(p.idn)).income});
+            else
+                people.append(p);
         }
         if (people.isEmpty())
             return failed(QStringLiteral("Нет записей для экспорта!"));
         if (m_r.announce)
             m_r.announce(int(people.size()));
-        const IncomeRows income = readIncome(m_dm, m_r.year, m_r.employer);
         const DeductionRows deductions =
             readDeductions(m_dm, m_r.year, m_r.employer, std::nullopt, m_r.layout == Layout::Y2012);
         const QHash<int, Money> values =
             m_r.layout == Layout::Y2012 ? readDeductionValues(m_dm, m_r.year) : QHash<int, Money>();
 
-        QDir().mkpath(QDir(m_r.exportDir).filePath(m_r.layout == Layout::Y2012 ? kFolder2012 : QString()));
+        m_result.folder = QDir(m_r.exportDir).filePath(folderOf(m_r.layout));
+        QDir().mkpath(m_result.folder);
         dbf::FileSet set;
         QList<dbf::Writer*> tables;
         for (const QString& file : filesOf(m_r.layout)) {
@@ -87,6 +104,7 @@ public:
                 m_r.progress(i + 1, total);
             try {
                 const QList<IncomeRow> rows = income.value(p.idn);
+                listNotCarried(p, deductions.value(p.idn));
                 if (m_r.layout == Layout::Y2012)
                     write2012(tables, *employer, p, i + 1, rows, deductions.value(p.idn), values);
                 else
@@ -107,6 +125,23 @@ private:
     NdflExportResult failed(const QString& why) {
         m_result.files = ReportResult::failed(why);
         return m_result;
+    }
+
+    // Deductions of codes the layout has no field or row for (codes of another year's law).
+    void listNotCarried(const Person& p, const QList<DeductionRow>& rows) {
+        QStringList codes;
+        for (const auto& [column, code] : countColumns()) {
+            if (deductionCodesOf(m_r.layout).contains(code))
+                continue;
+            int count = 0;
+            for (const DeductionRow& d : rows)
+                count += d.count(code);
+            if (count > 0)
+                codes << QString::number(code);
+        }
+        if (!codes.isEmpty())
+            m_result.notCarried << QStringLiteral("%1: вычеты с кодами %2 не предусмотрены форматом %3 и не выгружены")
+                                       .arg(fullName(p), codes.join(QStringLiteral(", ")), layoutKey(m_r.layout));
     }
 
     void countIncome(const IncomeRow& row) {
@@ -242,6 +277,20 @@ QString ownTownSetting() {
 
 QString countMessage(int count) {
     return QStringLiteral("Записей для выгрузки - %1").arg(count);
+}
+
+QString closingMessage(const NdflExportResult& result) {
+    QString text = QStringLiteral("Выгружено справок: %1 в %2").arg(result.exported).arg(QDir::toNativeSeparators(result.folder));
+    const auto section = [&](const QString& part) {
+        if (!part.isEmpty())
+            text += QStringLiteral("\r\n\r\n") + part;
+    };
+    section(filing::leftOutText(result.leftOut));
+    if (!result.notCarried.isEmpty())
+        section(QStringLiteral("Не выгружены вычеты:\r\n") + result.notCarried.join(QStringLiteral("\r\n")));
+    if (!result.warnings.isEmpty())
+        section(QStringLiteral("Сокращены до ширины поля:\r\n") + result.warnings.join(QStringLiteral("\r\n")));
+    return text;
 }
 
 QString address2005(const QString& adPfr, const QString& town) {

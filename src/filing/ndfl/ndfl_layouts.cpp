@@ -79,13 +79,21 @@ QList<Field> otherDeduction() {
 QString in2012(const QString& file) {
     return kFolder2012 + u'/' + file;
 }
+QString inOld(const QString& file) {
+    return kFolderOld + u'/' + file;
+}
+
+const QList<int> kOldCodes{108, 109, 110, 111};
+const QList<int> kNewCodes{114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125};
+// The first year of the codes 114–125.
+constexpr int kFirstYearOfNewCodes = 2011;
 
 } // namespace
 
 Layout layoutOfYear(int year) {
     if (year == 2005)
         return Layout::Y2005;
-    return year > 2011 ? Layout::Y2012 : Layout::Y2006;
+    return year >= kFirstYearOfNewCodes ? Layout::Y2012 : Layout::Y2006;
 }
 
 std::optional<Layout> layoutOfKey(const QString& key) {
@@ -114,7 +122,11 @@ QStringList filesOf(Layout layout) {
     if (layout == Layout::Y2012)
         return {in2012(kCertificateFile), in2012(kMonthIncomeFile), in2012(kStandardFile),
                 in2012(kOtherDeductionFile)};
-    return {kPeopleFile, kIncomeFile, kDeductionFile};
+    return {inOld(kPeopleFile), inOld(kIncomeFile), inOld(kDeductionFile)};
+}
+
+QString folderOf(Layout layout) {
+    return layout == Layout::Y2012 ? kFolder2012 : kFolderOld;
 }
 
 QList<dbf::Field> fieldsOf(Layout layout, const QString& file) {
@@ -137,8 +149,27 @@ QList<dbf::Field> fieldsOf(Layout layout, const QString& file) {
 }
 
 const QList<int>& childDeductionCodes() {
-    static const QList<int> codes{114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125};
-    return codes;
+    return kNewCodes;
+}
+
+const QList<int>& deductionCodesOf(Layout layout) {
+    return layout == Layout::Y2012 ? kNewCodes : kOldCodes;
+}
+
+const QList<int>& deductionCodesOfYear(int year) {
+    return year >= kFirstYearOfNewCodes ? kNewCodes : kOldCodes;
+}
+
+QString layoutRefusal(Layout layout, int year) {
+    if (deductionCodesOf(layout) == deductionCodesOfYear(year))
+        return {};
+    const QList<int>& codes = deductionCodesOfYear(year);
+    return QStringLiteral("Формат %1 не вмещает вычеты на детей %2 года (коды %3–%4): выберите формат %5.")
+        .arg(layoutKey(layout))
+        .arg(year)
+        .arg(codes.first())
+        .arg(codes.last())
+        .arg(layoutKey(layoutOfYear(year)));
 }
 
 } // namespace ndfl

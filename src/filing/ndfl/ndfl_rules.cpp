@@ -2,6 +2,8 @@
 
 #include "exports/export_error.h"
 
+#include <algorithm>
+
 namespace ndfl {
 
 QString incomeCode(const QString& kodnac) {
@@ -14,12 +16,22 @@ QString incomeCode(const QString& kodnac) {
 
 YearSums yearSums(const QList<IncomeRow>& rows) {
     YearSums s;
+    int lastMonth = 0;
     for (const IncomeRow& row : rows) {
         s.income += row.sumnac;
         if (row.kodnac != kSickPayCode) {
-            s.computed += row.nalud;
             s.withheld += row.udReal;
+            lastMonth = std::max(lastMonth, row.month);
         }
+    }
+    // A month's computed tax is the tax due on the year to that month less what the earlier months
+    // withheld: the year's is the last month's computed tax plus the earlier months' withholding.
+    // Adding up the months' computed taxes would count twice whatever a month computed and did
+    // not withhold, once in that month and again in the next one that caught it up.
+    for (const IncomeRow& row : rows) {
+        if (row.kodnac == kSickPayCode)
+            continue;
+        s.computed += row.month == lastMonth ? row.nalud : row.udReal;
     }
     return s;
 }

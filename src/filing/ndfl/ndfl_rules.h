@@ -20,7 +20,9 @@ inline const QString kSickPayCode = QStringLiteral("БОЛ");
 QString incomeCode(const QString& kodnac);
 
 // The year's sums of an employee's rows: all income; the tax computed and withheld without the
-// sick pay's rows, whose tax the reports leave out.
+// sick pay's rows, whose tax the reports leave out. The tax computed is the year's tax due as the
+// cumulative computation of the last month gives it: that month's NALUD plus the UD_REAL of the
+// months before it.
 struct YearSums {
     Money income, computed, withheld;
 };

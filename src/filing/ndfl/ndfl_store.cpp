@@ -33,7 +33,7 @@ QList<Person> readPeople(TDM& dm, int year, int employer, const PeopleScope& sco
     const fb::Table t = fetch(
         dm,
         QStringLiteral("select a.idn, a.fam, a.ima, a.otch, %1, b.ad_pfr, c.p_seria, c.p_nomer, c.p_kem, %2, "
-                       "a.inn, a.str_nomer, a.pol from %3 left join adresses b on b.idn=a.idn "
+                       "a.inn, a.str_nomer, a.pol, b.idn, c.idn from %3 left join adresses b on b.idn=a.idn "
                        "left join pasp c on c.idn=a.idn where a.idn in "
                        "(select idn from nd_doxn where sumnac>0 and god=? and rabotodat=?)%4%5%6 "
                        "order by a.fam, a.ima, a.otch, a.idn")
@@ -63,6 +63,8 @@ QList<Person> readPeople(TDM& dm, int year, int employer, const PeopleScope& sco
         p.inn = r[10].toString().trimmed();
         p.strNomer = r[11].toString().trimmed();
         p.pol = r[12].toString();
+        p.hasAddress = !r[13].isNull();
+        p.hasPassport = !r[14].isNull();
         list.append(p);
     }
     return list;

@@ -31,6 +31,8 @@ struct Person {
     QString adPfr;
     QString pSeria, pNomer, pKem;
     QDate pDate;
+    bool hasAddress = false;  // an ADRESSES row exists
+    bool hasPassport = false; // a PASP row exists
 };
 
 // Which persons with income are read: the export's (only those with an address and a passport

@@ -7,6 +7,7 @@
 #include "core/dialogs.h"
 #include "core/session.h"
 #include "filing/export_folder.h"
+#include "filing/left_out.h"
 #include "filing/ndfl/ndfl_certificate.h"
 #include "filing/ndfl/ndfl_export.h"
 #include "filing/ndfl/ndfl_register2003.h"
@@ -96,11 +97,13 @@ void NdflTab::Button2Click() {
     };
     const ndfl::NdflExportResult result = ndfl::writeNdflExport(*dm, r);
     progress.reset();
-    if (!result.ok())
-        Dialogs::current().message(result.files.error);
-    else if (!result.warnings.isEmpty())
-        Dialogs::current().message(QStringLiteral("Сокращены до ширины поля:\r\n") +
-                                   result.warnings.join(QStringLiteral("\r\n")));
+    if (!result.ok()) {
+        const QString leftOut = filing::leftOutText(result.leftOut);
+        Dialogs::current().message(leftOut.isEmpty() ? result.files.error
+                                                     : result.files.error + QStringLiteral("\r\n\r\n") + leftOut);
+    } else {
+        Dialogs::current().message(ndfl::closingMessage(result));
+    }
     if (m_page)
         if (auto* grid = m_page->findChild<QAbstractItemView*>(QStringLiteral("DBGrid3")))
             grid->setFocus();

@@ -329,11 +329,9 @@ public:
             employees = readEmployees(m_dm, m_r.year, m_r.employer);
         }
         const EsnYear esn = readEsnYear(m_dm, m_r.year, m_r.employer);
-        const QDate first = m_r.wholeYear ? QDate(m_r.year, 1, 1) : m_r.period.firstDay(m_r.year);
-        const QDate last = m_r.wholeYear ? QDate(m_r.year, 12, 31) : m_r.period.lastDay(m_r.year);
         const WorkPeriods periods = m_r.format == Format::Old4
                                         ? readStandardPeriods(m_dm, m_r.year, m_r.employer)
-                                        : readWorkPeriods(m_dm, m_r.year, m_r.employer, first, last);
+                                        : readWorkPeriods(m_dm, m_r.year, m_r.employer, firstDay(), lastDay());
 
         QDir().mkpath(m_r.exportDir); // the settings' own folder; making it is no partial output
         dbf::FileSet set;
@@ -348,13 +346,13 @@ public:
             const Employee& e = employees[i];
             if (m_r.progress)
                 m_r.progress(i + 1, total);
+            const auto found = esn.constFind(e.idn);
+            const EsnMonths& months = found == esn.constEnd() ? none : *found;
             if (const QString problem = admissionProblem(e); !problem.isEmpty()) {
-                m_result.leftOut.append({e.idn, fullName(e), problem});
+                m_result.leftOut.append({e.idn, fullName(e), problem, true, payOf(months, summedMonths())});
                 continue;
             }
             const InsuranceNumber n = *parseInsuranceNumber(e.strNomer);
-            const auto found = esn.constFind(e.idn);
-            const EsnMonths& months = found == esn.constEnd() ? none : *found;
             if (m_r.format == Format::Old4) {
                 writeOld(records, tables, e, n, months, periods.value(e.idn));
                 continue;
@@ -366,6 +364,12 @@ public:
                 throw ExportError(fullName(e) + QStringLiteral(": ") + error.message(), error.detail());
             }
         }
+        // A report with no one in it is no report: nothing is written, the previous files stay.
+        if (m_result.exported == 0)
+            return failed(QStringLiteral("Нет записей для экспорта за %1: файлы не записаны.")
+                              .arg(m_r.wholeYear || m_r.format == Format::Old4
+                                       ? QStringLiteral("%1 год").arg(m_r.year)
+                                       : QStringLiteral("%1 %2 года").arg(m_r.period.text).arg(m_r.year)));
         set.commit();
         QStringList written;
         for (const QString& path : set.paths())
@@ -381,18 +385,25 @@ private:
         return m_result;
     }
 
+    // The months whose sums the report carries: the whole year "в целом", else the period's.
+    const QList<int>& summedMonths() const {
+        return m_r.wholeYear || m_r.format == Format::Old4 ? allMonths() : m_r.period.months;
+    }
+    QDate firstDay() const { return m_r.wholeYear ? QDate(m_r.year, 1, 1) : m_r.period.firstDay(m_r.year); }
+    QDate lastDay() const { return m_r.wholeYear ? QDate(m_r.year, 12, 31) : m_r.period.lastDay(m_r.year); }
+
     void writeNew(const Records& records, QHash<QString, dbf::Writer*>& tables, const Employee& e,
                   const InsuranceNumber& n, const EsnMonths& months, const QList<WorkPeriodRow>& periods) {
         // Every listed employee has his pay by month, with or without pay in the period.
         tables[kMonthlyPayFile]->append(records.monthlyPay(n, months));
-        if (payOf(months, m_r.period.months) <= Money()) {
+        // "В целом" the year's pay lets him in, else the period's.
+        if (payOf(months, summedMonths()) <= Money()) {
             m_result.leftOut.append(
                 {e.idn, fullName(e),
-                 QStringLiteral("нет выплат за период (только в %1)").arg(kMonthlyPayFile), false});
+                 QStringLiteral("нет выплат за период (только в %1)").arg(kMonthlyPayFile), false, Money()});
             return;
         }
-        const QList<int>& summed = m_r.wholeYear ? allMonths() : m_r.period.months;
-        const Sums s = sumMonths(months, summed, m_r.wholeYear);
+        const Sums s = sumMonths(months, summedMonths(), m_r.wholeYear);
         tables[kPeopleFile]->append(records.person(e, n));
         Money pay = s.base;
         if (m_r.format == Format::New5) {
@@ -404,9 +415,17 @@ private:
         tables[kSummaryFile]->append(records.summary(e, n, pay, s));
         m_result.insuranceTotal += s.insurance;
         m_result.fundedTotal += s.funded;
+        // Each period cut to the report's bounds: one that crosses them or has no end yet is the
+        // employee's work within the period, not a reason to leave it out.
         int running = 0;
-        for (const WorkPeriodRow& p : periods)
+        for (WorkPeriodRow p : periods) {
+            const std::optional<DateRange> within = clipToBounds(p.begin, p.end, firstDay(), lastDay());
+            if (!within)
+                continue;
+            p.begin = within->begin;
+            p.end = within->end;
             tables[kPeriodsFile]->append(records.period(n, p, ++running));
+        }
         ++m_result.exported;
     }
 
@@ -423,7 +442,7 @@ private:
             for (const auto& [table, record] : rows)
                 checkFits(*table, record);
         } catch (const ExportError& error) {
-            m_result.leftOut.append({e.idn, fullName(e), error.message()});
+            m_result.leftOut.append({e.idn, fullName(e), error.message(), true, payOf(months, allMonths())});
             return;
         }
         for (const auto& [table, record] : rows)
@@ -455,7 +474,7 @@ PfrExportResult writePfrExport(TDM& dm, const PfrExportRequest& request) {
 }
 
 bool PfrExportResult::hasDataToMend() const {
-    return std::any_of(leftOut.cbegin(), leftOut.cend(), [](const LeftOut& l) { return l.toMend; });
+    return filing::anyToMend(leftOut);
 }
 
 QString closingMessage(Format format, const PfrExportResult& result) {
@@ -471,9 +490,7 @@ QString closingMessage(Format format, const PfrExportResult& result) {
     if (!result.leftOut.isEmpty()) {
         if (!text.isEmpty())
             text += QStringLiteral("\r\n\r\n");
-        text += QStringLiteral("Не вошли в отчет (%1):").arg(result.leftOut.size());
-        for (const LeftOut& l : result.leftOut)
-            text += QStringLiteral("\r\n") + l.name + QStringLiteral(" - ") + l.reason;
+        text += filing::leftOutText(result.leftOut);
     }
     return text;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/money.h"
+#include "filing/left_out.h"
 #include "filing/pfr/pfr_rules.h"
 #include "reports/report_result.h"
 
@@ -34,18 +35,13 @@ struct PfrExportRequest {
     std::function<void(int, int)> progress;
 };
 
-// An employee the report leaves out of its tables, and why (in the clerk's words).
-struct LeftOut {
-    int idn = 0;
-    QString name; // "Иванова Анна Петровна"
-    QString reason;
-    // Whether the employee's data need mending (a number, an address, a value too wide); not so
-    // for one left out by the rule, with no pay in the period.
-    bool toMend = true;
-};
+// An employee the report leaves out of its tables, and why; his income is his pay (VSEGO) of the
+// months the report sums.
+using LeftOut = filing::LeftOut;
 
 struct PfrExportResult {
-    ReportResult files;   // the tables written, or why none was
+    // The tables written, or why none was: a report with no one in it writes nothing and says so.
+    ReportResult files;
     Money insuranceTotal; // SFPFRI of every row of the summary
     Money fundedTotal;    // SFPFRA
     int exported = 0;     // employees with rows in the people's table

@@ -95,6 +95,14 @@ MonthsAndDays splitDays(int days) {
     return {days / 30, days % 30};
 }
 
+std::optional<DateRange> clipToBounds(const QDate& begin, const QDate& end, const QDate& first, const QDate& last) {
+    const QDate from = !begin.isValid() || begin < first ? first : begin;
+    const QDate to = !end.isValid() || end > last ? last : end;
+    if (from > to)
+        return std::nullopt;
+    return DateRange{from, to};
+}
+
 QString specialConditionsCode(const QString& osobUsl) {
     const QString code = osobUsl.trimmed();
     if (code == u"ЗП12Г")

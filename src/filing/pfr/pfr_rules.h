@@ -72,6 +72,14 @@ MonthsAndDays splitDays(int days);
 // "27-2" for "ЗП12Б", otherwise empty.
 QString specialConditionsCode(const QString& osobUsl);
 
+// A work period as the report's bounds cut it: a period that began before the first day starts
+// on it, one that ends after the last day (or has no end yet) ends on it; nothing when the period
+// lies wholly outside. A period without a beginning counts from the first day.
+struct DateRange {
+    QDate begin, end;
+};
+std::optional<DateRange> clipToBounds(const QDate& begin, const QDate& end, const QDate& first, const QDate& last);
+
 // The month's place within its quarter: 0 for January, April, July, October; 1 and 2 for the
 // second and third months.
 inline int placeInQuarter(int month) {

@@ -154,10 +154,10 @@ EsnYear readEsnYear(TDM& dm, int year, int employer) {
 WorkPeriods readWorkPeriods(TDM& dm, int year, int employer, const QDate& first, const QDate& last) {
     return periodsOf(
         fetch(dm,
-              QStringLiteral("select %1 from staj where god=? and rab=? and date_begin>=? and date_end<=? "
-                             "order by idn, date_begin, nom_staj")
+              QStringLiteral("select %1 from staj where god=? and rab=? and (date_begin is null or date_begin<=?) "
+                             "and (date_end is null or date_end>=?) order by idn, date_begin, nom_staj")
                   .arg(periodColumns()),
-              {year, employer, first, last}));
+              {year, employer, last, first}));
 }
 
 WorkPeriods readStandardPeriods(TDM& dm, int year, int employer) {

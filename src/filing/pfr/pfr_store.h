@@ -66,7 +66,8 @@ struct WorkPeriodRow {
 };
 using WorkPeriods = QHash<int, QList<WorkPeriodRow>>; // by IDN, each in order of DATE_BEGIN
 
-// The periods of STAJ of the year and employer that lie within first..last.
+// The periods of STAJ of the year and employer that overlap first..last (an open end reaches
+// every later day), as stored: the report cuts them to its bounds.
 WorkPeriods readWorkPeriods(TDM& dm, int year, int employer, const QDate& first, const QDate& last);
 // Every period of the year's standard table STAJ<year>_<employer> (format 4); none when the
 // table does not exist.

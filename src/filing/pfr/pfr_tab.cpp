@@ -6,7 +6,9 @@
 #include "core/dialogs.h"
 #include "core/session.h"
 #include "filing/export_folder.h"
+#include "filing/left_out.h"
 
+#include <QDir>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,9 +78,10 @@ PfrTab::PfrTab(PageHost& host, QWidget* page) : QObject(page), m_host(host), m_p
     m_rb2014->setChecked(true);
     column->addWidget(formats);
 
-    auto* button = new QPushButton(QStringLiteral("Экспорт -> С:\\1\\*.dbf"), panel);
+    auto* button = new QPushButton(panel);
     button->setObjectName(QStringLiteral("ExportPFR"));
-    button->setToolTip(filing::exportFolder());
+    m_button = button;
+    showFolder();
     connect(button, &QPushButton::clicked, this, &PfrTab::ExportPFRClick);
     column->addWidget(button);
     column->addStretch();
@@ -90,8 +93,10 @@ PfrTab::PfrTab(PageHost& host, QWidget* page) : QObject(page), m_host(host), m_p
     connect(m_year, &QSpinBox::valueChanged, this, [this] { m_yearChosen = true; });
     if (QTabWidget* tabs = tabsOf(page))
         connect(tabs, &QTabWidget::currentChanged, this, [this, tabs] {
-            if (tabs->currentWidget() == m_page)
+            if (tabs->currentWidget() == m_page) {
                 followWorkingYear();
+                showFolder();
+            }
         });
 }
 
@@ -101,6 +106,14 @@ void PfrTab::followWorkingYear() {
         return;
     const QSignalBlocker quiet(m_year);
     m_year->setValue(session().year());
+}
+
+void PfrTab::showFolder() {
+    // The caption names the folder the tables really go to.
+    const QString folder = filing::exportFolder();
+    m_button->setText(QStringLiteral("Экспорт -> ") +
+                      QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("*.dbf"))));
+    m_button->setToolTip(folder);
 }
 
 pfr::Format PfrTab::format() const {
@@ -142,7 +155,10 @@ void PfrTab::ExportPFRClick() {
     const pfr::PfrExportResult result = pfr::writePfrExport(*dm, r);
     progress.reset();
     if (!result.ok()) {
-        Dialogs::current().message(result.files.error);
+        // A refused report still names whom it would have left out: their data need mending.
+        const QString leftOut = filing::leftOutText(result.leftOut);
+        Dialogs::current().message(leftOut.isEmpty() ? result.files.error
+                                                     : result.files.error + QStringLiteral("\r\n\r\n") + leftOut);
         return;
     }
     for (int i = 0; i < 4; ++i)

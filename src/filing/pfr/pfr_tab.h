@@ -37,4 +37,7 @@ private:
 
     pfr::Format format() const;
     void followWorkingYear();
+    // The button names the export folder of the settings as they are now.
+    void showFolder();
+    QPushButton* m_button = nullptr;
 };
