@@ -22,12 +22,12 @@ int employerOf(const CliArgs& args, const QString& verb) {
                        verb + QStringLiteral(" needs --employer N (the employer's number, from 1)"));
 }
 
-// Opens the database and runs `work`; database errors end with 2.
+// Opens the database and runs `work`; a database that fails is a failure (1), like any other.
 int withDatabase(const CliArgs& args, const QString& verb, QTextStream& err, const std::function<int(TDM&)>& work) {
     const QString mainPath = args.text(QStringLiteral("--main"), configuredMainPath());
-    if (!mainPath.contains(u':') && !QFileInfo::exists(mainPath)) {
+    if (!isServerPath(mainPath) && !QFileInfo::exists(mainPath)) {
         err << "veltron-cli: " << verb << ": database " << mainPath << " does not exist\n";
-        return 2;
+        return 1;
     }
     try {
         TDM dm;
@@ -38,7 +38,7 @@ int withDatabase(const CliArgs& args, const QString& verb, QTextStream& err, con
     } catch (const std::exception& e) {
         err << "veltron-cli: " << verb << " failed: " << e.what() << "\n";
     }
-    return 2;
+    return 1;
 }
 
 } // namespace

@@ -7,8 +7,8 @@ class CliArgs;
 // `veltron-cli export-bank --employer N --document D --order NUM --date DD.MM.YYYY [--out DIR]
 // [--main PATH]`: the bank's salary register of payment document D (its description), through
 // the same engine as the tab's " Экспорт в Банк". Prints the file, the total and the employees
-// left out for want of an account; exit 0 written, 1 refused (the reason on standard error), 2
-// usage or database error.
+// left out for want of an account; exit 0 written, 1 refused (the reason on standard error: no
+// bank number, nothing to export, a full disk) or a database failure, 2 wrong command line.
 int exportBankCommand(const CliArgs& args, QTextStream& out, QTextStream& err);
 
 // `veltron-cli bank-register --employer N --document D --order NUM --date DD.MM.YYYY [--forms DIR]

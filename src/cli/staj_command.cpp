@@ -18,14 +18,18 @@ int exportStajCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
     request.exportDir = args.text(QStringLiteral("--out"), settings.exportDir);
     request.baseDir = args.text(QStringLiteral("--base"), settings.baseDir);
     request.requisites = settings.requisites;
-    if (!mainPath.contains(u':') && !QFileInfo::exists(mainPath)) {
+    if (!isServerPath(mainPath) && !QFileInfo::exists(mainPath)) {
         err << "veltron-cli: export-staj: database " << mainPath << " does not exist\n";
-        return 2;
+        return 1;
     }
     try {
         TDM dm;
         dm.openMain(mainPath, dbCredentials());
-        const ReportResult result = staj::writeConversionFiles(dm, request);
+        const staj::ConversionExportResult result = staj::writeConversionFiles(dm, request);
+        for (const QString& name : result.leftOut)
+            out << "left out: " << name << "\n";
+        for (const QString& warning : result.warnings)
+            out << "warning: " << warning << "\n";
         if (!result.ok()) {
             err << "veltron-cli: export-staj: " << result.error << "\n";
             return 1;
@@ -33,12 +37,18 @@ int exportStajCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
         for (const QString& path : result.paths)
             out << path << "\n";
         out << "export-staj: wrote " << result.paths.size() << " files for employer " << request.employer << ", "
-            << request.year << "\n";
-        return 0;
+            << request.year;
+        if (!result.warnings.isEmpty())
+            out << ", " << result.warnings.size() << " warnings";
+        if (!result.leftOut.isEmpty())
+            out << ", " << result.leftOut.size() << " left out";
+        out << "\n";
+        // Someone left out is a refusal the clerk has to mend.
+        return result.leftOut.isEmpty() ? 0 : 1;
     } catch (const fb::DbError& e) {
         err << "veltron-cli: export-staj failed: " << e.message() << "\n";
     } catch (const std::exception& e) {
         err << "veltron-cli: export-staj failed: " << e.what() << "\n";
     }
-    return 2;
+    return 1;
 }

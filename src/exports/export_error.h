@@ -24,3 +24,14 @@ private:
 
 // What the clerk reads when an output file could not be written or put in place.
 QString cannotWriteFileText(const QString& target);
+
+// The system's reason for a failed call (an errno value) in the clerk's words: a full disk or an
+// exhausted quota is said as such, any other reason as the system words it. Empty for 0.
+QString systemReasonText(int errnum);
+
+// A file that the system would not let be written (a full disk, a device error, no permission):
+// the message names the file the clerk knows (`target`, never the temporary it was written
+// under) and the system's reason; `detail` (the failed call, the temporary) goes to the error log
+// with it, which this function writes as it makes the error. Not the fault of any value written,
+// so callers never attribute it to the record they were writing.
+ExportError writeFailure(const QString& target, int errnum, const QString& detail);

@@ -1,5 +1,6 @@
 #include "exports/move_journal.h"
 
+#include "core/logs.h"
 #include "exports/export_error.h"
 #include "exports/file_ops.h"
 
@@ -10,6 +11,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryFile>
+
+#include <cerrno>
 
 namespace exports::journal {
 
@@ -83,9 +86,14 @@ std::optional<QByteArray> readAll(const QString& path) {
     return file.readAll();
 }
 
-ExportError cannotWriteJournal(const QString& folder, const QString& detail) {
-    return ExportError(QStringLiteral("Не удалось записать журнал выгрузки в папку %1").arg(QDir::toNativeSeparators(folder)),
-                       detail);
+ExportError cannotWriteJournal(const QString& folder, int reason, const QString& detail) {
+    QString message =
+        QStringLiteral("Не удалось записать журнал выгрузки в папку %1").arg(QDir::toNativeSeparators(folder));
+    if (const QString why = systemReasonText(reason); !why.isEmpty())
+        message += QStringLiteral(": ") + why;
+    ExportError error(message, detail);
+    WriteErrorLog(QString::fromUtf8(error.what()));
+    return error;
 }
 
 // `bytes` under `path`, whole or not at all: written to a hidden temporary, synced, renamed.
@@ -93,16 +101,25 @@ void writeWhole(const QString& path, const QByteArray& bytes) {
     const QString folder = QFileInfo(path).absolutePath();
     QTemporaryFile file(QDir(folder).filePath(QStringLiteral(".~veltron-moves-XXXXXX.tmp")));
     file.setAutoRemove(false);
-    if (!file.open())
-        throw cannotWriteJournal(folder, file.errorString());
+    errno = 0;
+    if (!file.open()) {
+        const int reason = errno;
+        throw cannotWriteJournal(folder, reason, file.errorString());
+    }
     const QString temporary = file.fileName();
-    const bool written = file.write(bytes) == bytes.size() && file.flush() && fileops::syncFile(temporary);
-    const QString reason = file.errorString();
+    errno = 0;
+    bool written = file.write(bytes) == bytes.size() && file.flush();
+    int reason = errno;
     file.close();
+    if (written && !fileops::syncFile(temporary)) {
+        written = false;
+        reason = errno;
+    }
     if (!written || !renameOver(temporary, path)) {
-        const QString why = written ? fileops::systemReason() : reason;
+        if (written)
+            reason = errno;
         QFile::remove(temporary);
-        throw cannotWriteJournal(folder, QStringLiteral("cannot write %1: %2").arg(path, why));
+        throw cannotWriteJournal(folder, reason, QStringLiteral("cannot write %1").arg(path));
     }
     fileops::syncFolder(folder);
 }
@@ -112,16 +129,18 @@ void removePointers(const Journal& j) {
         QFile::remove(pointerPath(j.folders[i]));
 }
 
-ExportError cannotMove(const Entry& e, const QString& detail) {
-    return ExportError(cannotWriteFileText(e.target), detail);
+ExportError cannotMove(const Entry& e, int reason, const QString& detail) {
+    return writeFailure(e.target, reason, detail);
 }
 
 // Every temporary still there goes onto its target (which replaces an earlier file in one
 // rename); the earlier files set aside are then removed.
 void rollForward(const Journal& j) {
     for (const Entry& e : j.entries)
-        if (QFileInfo::exists(e.temporary) && !renameOver(e.temporary, e.target))
-            throw cannotMove(e, QStringLiteral("cannot move %1 into place: %2").arg(e.temporary, fileops::systemReason()));
+        if (QFileInfo::exists(e.temporary) && !renameOver(e.temporary, e.target)) {
+            const int reason = errno;
+            throw cannotMove(e, reason, QStringLiteral("cannot move %1 into place").arg(e.temporary));
+        }
     for (const Entry& e : j.entries)
         if (!e.setAside.isEmpty())
             QFile::remove(e.setAside);
@@ -132,8 +151,10 @@ void rollForward(const Journal& j) {
 void rollBack(const Journal& j) {
     for (auto it = j.entries.crbegin(); it != j.entries.crend(); ++it) {
         if (!it->setAside.isEmpty()) {
-            if (QFileInfo::exists(it->setAside) && !renameOver(it->setAside, it->target))
-                throw cannotMove(*it, QStringLiteral("cannot put %1 back: %2").arg(it->setAside, fileops::systemReason()));
+            if (QFileInfo::exists(it->setAside) && !renameOver(it->setAside, it->target)) {
+                const int reason = errno;
+                throw cannotMove(*it, reason, QStringLiteral("cannot put %1 back").arg(it->setAside));
+            }
         } else if (!QFileInfo::exists(it->temporary)) {
             QFile::remove(it->target);
         }

@@ -8,7 +8,11 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace exports {
 
@@ -36,10 +40,12 @@ QString reserveTemporaryBeside(const QString& target, const QString& suffix) {
     QTemporaryFile file(
         info.dir().filePath(QStringLiteral(".~%1-XXXXXX.%2").arg(info.completeBaseName(), suffix)));
     file.setAutoRemove(false);
-    if (!file.open())
-        throw ExportError(
-            cannotWriteFileText(target),
-            QStringLiteral("cannot create a file in %1: %2").arg(info.absolutePath(), file.errorString()));
+    errno = 0;
+    if (!file.open()) {
+        const int reason = errno;
+        throw writeFailure(target, reason,
+                           QStringLiteral("cannot create a file in %1: %2").arg(info.absolutePath(), file.errorString()));
+    }
     const QString path = file.fileName();
     file.close();
     return path;
@@ -47,14 +53,25 @@ QString reserveTemporaryBeside(const QString& target, const QString& suffix) {
 
 QString writeTemporaryBeside(const QString& target, const QByteArray& bytes) {
     const QString temporary = reserveTemporaryBeside(target, QFileInfo(target).suffix());
-    QFile file(temporary);
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() &&
-                         file.flush();
-    const QString reason = file.errorString();
-    file.close();
-    if (!written) {
+    // Plain system calls, so that the system's reason for a failed write (a full disk) is known.
+    int reason = 0;
+    const int fd = ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) {
+        reason = errno;
+    } else {
+        for (qsizetype done = 0; done < bytes.size() && reason == 0;) {
+            const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+            if (n > 0)
+                done += n;
+            else if (n < 0 && errno != EINTR)
+                reason = errno;
+        }
+        if (::close(fd) != 0 && reason == 0)
+            reason = errno;
+    }
+    if (reason != 0) {
         discardFile(temporary);
-        throw ExportError(cannotWriteFileText(target), QStringLiteral("cannot write %1: %2").arg(temporary, reason));
+        throw writeFailure(target, reason, QStringLiteral("cannot write %1").arg(temporary));
     }
     return temporary;
 }
@@ -118,9 +135,10 @@ PreparedMove::PreparedMove(const QList<PendingFile>& files, const MoveCondition&
                                                    : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                                          QFile::ReadOther | QFile::ReadUser | QFile::WriteUser);
             // The data must be on disk before a journal can send its name over the earlier file.
-            if (!fileops::syncFile(e.temporary))
-                throw ExportError(cannotWriteFileText(e.target), QStringLiteral("cannot sync %1: %2")
-                                                             .arg(e.temporary, fileops::systemReason()));
+            if (!fileops::syncFile(e.temporary)) {
+                const int reason = errno;
+                throw writeFailure(e.target, reason, QStringLiteral("cannot sync %1").arg(e.temporary));
+            }
         }
         if (s.conditional && !s.journal.entries.isEmpty()) {
             s.journal.direction = journal::Direction::Conditional;
@@ -165,19 +183,24 @@ void PreparedMove::complete() {
     }
     for (const journal::Entry& e : s.journal.entries) {
         QString failure;
-        if (!e.setAside.isEmpty() && !renameOver(e.target, e.setAside))
-            failure = QStringLiteral("cannot set %1 aside: %2").arg(e.target, fileops::systemReason());
-        else if (!renameOver(e.temporary, e.target))
-            failure = QStringLiteral("cannot move %1 into place: %2").arg(e.temporary, fileops::systemReason());
+        int reason = 0;
+        if (!e.setAside.isEmpty() && !renameOver(e.target, e.setAside)) {
+            reason = errno;
+            failure = QStringLiteral("cannot set %1 aside").arg(e.target);
+        } else if (!renameOver(e.temporary, e.target)) {
+            reason = errno;
+            failure = QStringLiteral("cannot move %1 into place").arg(e.temporary);
+        }
         if (failure.isEmpty())
             continue;
+        const ExportError error = writeFailure(e.target, reason, failure);
         if (s.conditional)
-            throw ExportError(cannotWriteFileText(e.target) +
+            throw ExportError(error.message() +
                                   QStringLiteral("; выгрузка сохранена и будет завершена при следующем запуске"),
-                              failure);
+                              error.detail());
         journal::redirect(s.journal, journal::Direction::Back);
         journal::carryOut(s.journal, {});
-        throw ExportError(cannotWriteFileText(e.target), failure);
+        throw error;
     }
     // Every file is in place: what is left is the journal's own forward end, removing the earlier
     // files set aside and then the journal.

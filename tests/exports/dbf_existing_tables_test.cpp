@@ -1,5 +1,6 @@
-// Tables already in the export folder: the receiving program's own blank forms keep their field
-// list, records are added after the ones there, and indexes that no longer match go.
+// Tables already in the export folder: a table of the caller's fields keeps its order, any other
+// is replaced, records are added after the ones there when asked, and indexes that no longer
+// match go.
 
 #include "support/dbf_reader.h"
 #include "support/qt_printers.h"
@@ -24,35 +25,85 @@ void writeTable(const QString& path, const QList<Field>& fields, CodePage codePa
 
 const QList<Field> kForm = {Field::text("FAM", 20), Field::number("SUMMA", 10, 2), Field::date("DATA_R")};
 
-TEST(DbfExistingTables, ARewriteKeepsTheFieldListOfTheTableThereElseTakesTheCallers) {
-    QTemporaryDir dir;
-    const QString form = dir.filePath(QStringLiteral("FORM.DBF"));
-    writeTable(form, kForm, CodePage::Cp866, {{{"FAM", u"Старый"}}, {{"FAM", u"Старый 2"}}});
-    const QString fresh = dir.filePath(QStringLiteral("FRESH.DBF"));
-    const QList<Field> callers = {Field::text("FAM", 30), Field::number("SUMMA", 12, 2)};
-
-    for (const QString& path : {form, fresh}) {
-        dbf::Writer w = dbf::Writer::rewrite(path, callers, CodePage::Cp1251);
-        w.append({{"FAM", u"Новая запись"}, {"SUMMA", Money::fromUnits(1000000)}});
-        w.commit();
+// The field list as dbfread reads it: "NAME C20.0" each.
+QStringList layoutOf(const dbfread::Table& t) {
+    QStringList list;
+    for (const auto& f : t.fields()) {
+        const QJsonObject o = f.toObject();
+        list.append(QStringLiteral("%1 %2%3.%4")
+                        .arg(o[u"name"].toString(), o[u"type"].toString())
+                        .arg(o[u"length"].toInt())
+                        .arg(o[u"decimals"].toInt()));
     }
+    return list;
+}
 
-    const dbfread::Table kept = dbfread::read(form);
-    EXPECT_EQ(kept.fields(),
-              (QJsonArray{
-                  QJsonObject{{"name", "FAM"}, {"type", "C"}, {"length", 20}, {"decimals", 0}},
-                  QJsonObject{{"name", "SUMMA"}, {"type", "N"}, {"length", 10}, {"decimals", 2}},
-                  QJsonObject{{"name", "DATA_R"}, {"type", "D"}, {"length", 8}, {"decimals", 0}},
-              }));
-    // A rewrite holds only the new records, in the caller's code page.
-    ASSERT_EQ(kept.count(), 1);
-    EXPECT_EQ(kept.ldid(), 201);
-    EXPECT_EQ(kept.record(0)[u"FAM"].toString(), QStringLiteral("Новая запись"));
-    EXPECT_EQ(kept.raw(0, QStringLiteral("SUMMA")), QStringLiteral("    100.00"));
+// A table there is rewritten in its own order only when it has exactly the caller's fields; any
+// other field list (another export's table of the same name, an older layout) is replaced by the
+// caller's, never filled: filling it wrote the callers' records into a foreign layout.
+TEST(DbfExistingTables, ARewriteKeepsATableOfTheSameFieldsAndReplacesAnyOther) {
+    const QList<Field> callers = {Field::text("FAM", 20), Field::number("SUMMA", 10, 2), Field::date("DATA_R")};
+    const QStringList ours = {"FAM C20.0", "SUMMA N10.2", "DATA_R D8.0"};
+    const struct {
+        const char* what;
+        QList<Field> there; // empty: no table there
+        QStringList written;
+    } cases[] = {
+        {"no table there", {}, ours},
+        {"the same fields", callers, ours},
+        {"the same fields in another order",
+         {Field::date("DATA_R"), Field::text("FAM", 20), Field::number("SUMMA", 10, 2)},
+         {"DATA_R D8.0", "FAM C20.0", "SUMMA N10.2"}},
+        {"a field of another width", {Field::text("FAM", 30), Field::number("SUMMA", 10, 2), Field::date("DATA_R")}, ours},
+        {"a field of other decimals", {Field::text("FAM", 20), Field::number("SUMMA", 10, 0), Field::date("DATA_R")}, ours},
+        {"a field of another type", {Field::text("FAM", 20), Field::number("SUMMA", 10, 2), Field::text("DATA_R", 8)}, ours},
+        {"a field more", {Field::text("FAM", 20), Field::number("SUMMA", 10, 2), Field::date("DATA_R"), Field::text("INNFL", 12)},
+         ours},
+        {"a field less", {Field::text("FAM", 20), Field::number("SUMMA", 10, 2)}, ours},
+        {"another export's table", {Field::text("INNFL", 12), Field::text("FAMFL", 40), Field::number("SUMMA", 15, 2)}, ours},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("pers0001.dbf"));
+        if (!c.there.isEmpty())
+            writeTable(path, c.there, CodePage::Cp866, {{{"SUMMA", Money::fromRoubles(7)}}, {{"SUMMA", Money::fromRoubles(8)}}});
 
-    const dbfread::Table created = dbfread::read(fresh);
-    EXPECT_EQ(created.fieldNames(), (QStringList{QStringLiteral("FAM"), QStringLiteral("SUMMA")}));
-    EXPECT_EQ(created.fields()[0].toObject()[u"length"].toInt(), 30);
+        dbf::Writer w = dbf::Writer::rewrite(path, callers, CodePage::Cp1251);
+        w.append({{"FAM", u"Новая запись"}, {"SUMMA", Money::fromUnits(1000000)}, {"DATA_R", QDate(1970, 5, 1)}});
+        w.commit();
+
+        const dbfread::Table t = dbfread::read(path);
+        EXPECT_EQ(layoutOf(t), c.written);
+        // A rewrite holds only the new records, in the caller's code page.
+        ASSERT_EQ(t.count(), 1);
+        EXPECT_EQ(t.ldid(), 201);
+        EXPECT_EQ(t.record(0)[u"FAM"].toString(), QStringLiteral("Новая запись"));
+        EXPECT_EQ(t.raw(0, QStringLiteral("SUMMA")), QStringLiteral("    100.00"));
+        EXPECT_EQ(t.record(0)[u"DATA_R"].toString(), QStringLiteral("1970-05-01"));
+        EXPECT_EQ(dbfread::filesIn(dir.path()), QStringList{QStringLiteral("pers0001.dbf")});
+    }
+}
+
+// A field type the program does not write (a memo) makes the table another one: replaced too.
+TEST(DbfExistingTables, ATableWithAFieldTypeTheProgramDoesNotWriteIsReplaced) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("TRSTA.DBF"));
+    writeTable(path, {Field::text("FAM", 20), Field::text("NOTE", 10)}, CodePage::Cp866, {{{"FAM", u"Был"}}});
+    {
+        // The second field's descriptor (32 bytes each after the 32-byte header): its type byte.
+        QFile table(path);
+        ASSERT_TRUE(table.open(QIODevice::ReadWrite));
+        table.seek(32 + 32 + 11);
+        table.putChar('M');
+    }
+    dbf::Writer w = dbf::Writer::rewrite(path, {Field::text("FAM", 20), Field::text("NOTE", 10)}, CodePage::Cp866);
+    w.append({{"FAM", u"Стал"}, {"NOTE", u"текст"}});
+    w.commit();
+    const dbfread::Table t = dbfread::read(path);
+    EXPECT_EQ(layoutOf(t), (QStringList{"FAM C20.0", "NOTE C10.0"}));
+    ASSERT_EQ(t.count(), 1);
+    EXPECT_EQ(t.record(0)[u"NOTE"].toString(), QStringLiteral("текст"));
 }
 
 TEST(DbfExistingTables, AppendingAddsAfterTheRecordsThereInTheTablesOwnCodePage) {

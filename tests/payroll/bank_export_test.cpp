@@ -6,10 +6,16 @@
 #include "support/dbf_reader.h"
 #include "support/test_env.h"
 
+#include "reports/ods_reader.h"
+
+#include "payroll/bank/bank_forms.h"
 #include "payroll/bank/bank_register_export.h"
 #include "payroll/bank/bank_store.h"
+#include "reports/template_install.h"
+#include "reports/template_paths.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +165,22 @@ TEST_F(BankRegister, ARefusedOrFailedExportWritesNothingAndKeepsTheCounters) {
          QStringLiteral("Проверьте номер платежного поручения - не должно быть пустого значения")},
         {"no payments in the document", {}, "17", QStringLiteral("2012 Март: Премия / 05.04.2012"),
          bank::kNothingToExport},
+        // Without its number in the bank's system the register was named "b730007.dbf"; without
+        // the bank office its first record read "/063": files the bank does not take.
+        {"no number of the employer in the bank's system",
+         [](TDM& d) {
+             d.runUnitOrThrow([](UnitOfWork& u) { u.exec(QStringLiteral("update rabotodat set sb_nomer=null where idn=1")); });
+         },
+         "17", bankfix::description(),
+         QStringLiteral("Не задан номер организации в системе расчетов банка (реквизит SB_NOMER работодателя, "
+                        "поле «номер организации в системе расчетов банка» на вкладке «СберБанк»): реестр не записан")},
+        {"no bank office",
+         [](TDM& d) {
+             d.runUnitOrThrow([](UnitOfWork& u) { u.exec(QStringLiteral("update rabotodat set sb_bank=\"\" where idn=1")); });
+         },
+         "17", bankfix::description(),
+         QStringLiteral("Не задано отделение банка (реквизит SB_BANK работодателя, поле «Сбербанк:» на вкладке "
+                        "«СберБанк»): реестр не записан")},
         {"a surname wider than its field",
          [](TDM& d) {
              d.runUnitOrThrow([](UnitOfWork& u) {
@@ -209,6 +231,65 @@ TEST_F(BankRegister, ARefusedOrFailedExportWritesNothingAndKeepsTheCounters) {
     }
 }
 
+// Amounts stored with more than two decimals (rows of other programs): each line is printed in
+// kopecks, and every total of the document adds up those lines. The register's total was the sum
+// of the unrounded amounts: 6324.49 under lines that add up to 6324.51.
+TEST_F(BankRegister, EveryTotalOfTheDocumentIsTheSumOfItsLinesInKopecks) {
+    const QString document = QStringLiteral("2012 Март: Премия / 05.04.2012");
+    dm.runUnitOrThrow([](UnitOfWork& u) {
+        u.exec(QStringLiteral("update personal set sberbank=? where idn=3"), {QStringLiteral("40817810000000000003")});
+    });
+    bankfix::addPayment(dm, 1, 1, 1581.125, document);
+    bankfix::addPayment(dm, 2, 1, 1581.125, document);
+    bankfix::addPayment(dm, 3, 1, 1581.125, document);
+    bankfix::addPayment(dm, 4, 1, 1581.115, document);
+
+    const bank::RegisterExportResult result = exportDocument(1, QStringLiteral("17"), document);
+    ASSERT_TRUE(result.ok()) << result.file.error.toStdString();
+    const dbfread::Table t = dbfread::read(result.file.paths.first());
+    ASSERT_EQ(t.count(), 6 + 4 + 1);
+    QStringList lines;
+    Money linesSum;
+    for (int i = 6; i < 10; ++i) {
+        lines << t.record(i)[u"F"].toString();
+        linesSum += Money::fromText(t.record(i)[u"F"].toString());
+    }
+    // By name: Алексеев, Борисова, Григорьев (1581.115), Петрова.
+    EXPECT_EQ(lines, (QStringList{"1581.13", "1581.13", "1581.12", "1581.13"}));
+    EXPECT_EQ(linesSum.toString(2), QStringLiteral("6324.51"));
+    EXPECT_EQ(t.record(10)[u"F"].toString(), QStringLiteral("6324.51"));
+    EXPECT_EQ(result.total, linesSum);
+    EXPECT_TRUE(bank::registerMessage(result.file.paths.first(), result).contains(QStringLiteral("6324.51 руб.")));
+
+    // "Сумма по документу" and the register form say the same.
+    const bank::DocumentTotals totals = bank::documentTotals(dm, 1, document);
+    EXPECT_EQ(totals.count, 4);
+    EXPECT_EQ(totals.sum, linesSum);
+    const QString formsDir = db.home().file(QStringLiteral("forms/"));
+    QDir().mkpath(formsDir + kTemplatesFolder);
+    ASSERT_TRUE(QFile::copy(QDir(shippedTemplatesDir()).filePath(kTemplatesFolder + u'/' + bank::kRegisterTemplate),
+                            QDir(formsDir + kTemplatesFolder).filePath(bank::kRegisterTemplate)));
+    bank::RegisterFormRequest form;
+    form.employer = 1;
+    form.description = document;
+    form.year = 2012;
+    form.month = QStringLiteral("Март");
+    form.basis = QStringLiteral("Премия");
+    form.documentDate = bankfix::kDocDate;
+    form.orderNumber = QStringLiteral("17");
+    form.orderDate = QDate(2012, 4, 6);
+    form.formsDir = formsDir;
+    const ReportResult saved = bank::writeRegisterForm(dm, form);
+    ASSERT_TRUE(saved.ok()) << saved.error.toStdString();
+    const odsread::Sheet sheet = odsread::read(saved.paths.first()).sheets.at(0);
+    EXPECT_EQ(sheet.text(1, 3), QStringLiteral("на общую сумму: 6324.51 руб."));
+    EXPECT_EQ(sheet.at(3, 10)->value, QStringLiteral("6324.51"));
+    Money formLines;
+    for (int row = 6; row < 10; ++row)
+        formLines += Money::fromText(sheet.at(3, row)->value);
+    EXPECT_EQ(formLines, linesSum);
+}
+
 TEST_F(BankRegister, AHeaderTextTooLongIsCutWithAWarning) {
     dm.runUnitOrThrow([](UnitOfWork& u) {
         u.exec(QStringLiteral("update rabotodat set sb_bank=? where idn=1"),
@@ -241,6 +322,17 @@ TEST_F(BankRegister, TheBatchFormWritesTheSameFileAndRefusesABadDate) {
                                    QStringLiteral("18"), QStringLiteral("--date"), QStringLiteral("31.02.2012"),
                                    QStringLiteral("--out"), out, QStringLiteral("--main"), db.path()});
     EXPECT_EQ(bad.code, 2);
+    EXPECT_EQ(counter(1), 7);
+
+    // An employer without its number in the bank's system: refused, naming the setting.
+    dm.runUnitOrThrow([](UnitOfWork& u) { u.exec(QStringLiteral("update rabotodat set sb_nomer=null where idn=1")); });
+    const CliRun refused = runCliWith({QStringLiteral("export-bank"), QStringLiteral("--employer"), QStringLiteral("1"),
+                                       QStringLiteral("--document"), bankfix::description(), QStringLiteral("--order"),
+                                       QStringLiteral("18"), QStringLiteral("--date"), QStringLiteral("06.04.2012"),
+                                       QStringLiteral("--out"), out, QStringLiteral("--main"), db.path()});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("SB_NOMER"))) << refused.err.toStdString();
+    EXPECT_EQ(dbfread::filesIn(out), QStringList{QStringLiteral("b734127007.dbf")});
     EXPECT_EQ(counter(1), 7);
 }
 

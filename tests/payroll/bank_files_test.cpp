@@ -98,6 +98,46 @@ TEST_F(BankFiles, AnAccountListWithALetterOutsideWindows1251WritesNothing) {
     EXPECT_TRUE(dbfread::filesIn(out).isEmpty());
 }
 
+// An employer the database does not have, one with no month flags yet (no column of its own), or a
+// year with nobody: refused with the reason, nothing written. The unknown employer's list stopped
+// on the database's own words ("Column unknown T.RAB99"), the empty year wrote a list of nobody.
+TEST_F(BankFiles, AnAccountListOfNobodyIsRefusedInTheClerksWords) {
+    dm.runUnitOrThrow([](UnitOfWork& u) {
+        u.exec(QStringLiteral("insert into rabotodat(idn, naim_short) values(3, ?)"), {QStringLiteral("Третий")});
+    });
+    const struct {
+        const char* what;
+        int employer;
+        int year;
+        QString error;
+    } cases[] = {
+        {"unknown employer", 99, 2012, QStringLiteral("Работодатель 99 не найден.")},
+        {"employer without month flags", 3, 2012,
+         QStringLiteral("Нет работников с номером лицевого счета у работодателя 3 за 2012 год: файл не записан.")},
+        {"year with nobody", 1, 2011,
+         QStringLiteral("Нет работников с номером лицевого счета у работодателя 1 за 2011 год: файл не записан.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bank::AccountListRequest r;
+        r.employer = c.employer;
+        r.year = c.year;
+        r.outDir = out;
+        r.branch = QStringLiteral("8640");
+        const bank::AccountListResult result = bank::writeAccountList(dm, r);
+        EXPECT_FALSE(result.ok());
+        EXPECT_EQ(result.file.error, c.error);
+        EXPECT_TRUE(dbfread::filesIn(out).isEmpty());
+    }
+    const CliRun run = runCliWith({QStringLiteral("export-accounts"), QStringLiteral("--employer"), QStringLiteral("99"),
+                                   QStringLiteral("--year"), QStringLiteral("2012"), QStringLiteral("--out"), out,
+                                   QStringLiteral("--main"), db.path()});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_FALSE(run.err.contains(QStringLiteral("Column"))) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("RAB99"))) << run.err.toStdString();
+    EXPECT_TRUE(dbfread::filesIn(out).isEmpty());
+}
+
 class AccountingExchange : public BankFiles {
 protected:
     QString templatePath = db.home().file(QStringLiteral("Шаблоны/XML/сшо шапка.xml"));

@@ -202,6 +202,46 @@ TEST_F(BankPageTest, AnAmountEnteredShowsOnTheTabAndInTheTotalsAndTheExport) {
             EXPECT_EQ(batch.text(column, row), sheet.text(column, row)) << column << "," << row;
 }
 
+// Борисова has no account number. An amount entered for her used to close the window as if saved,
+// with her transfer of 5000.00 deleted and nothing recorded; the clerk is now told why and the
+// window stays open with the document as it was, until 0.00 or cancelling.
+TEST_F(BankPageTest, AnAmountForAnEmployeeWithoutAnAccountIsRefusedAndTheWindowStaysOpen) {
+    chooseDocument();
+    locate(3);
+    EXPECT_EQ(control<QLineEdit>("Bank_Tek_Summa")->text(), QStringLiteral("5000.00"));
+    env.dialogs().messages.clear();
+    bool openAfterSave = false;
+    int result = -1;
+    ASSERT_TRUE(onNextModal([&] { click("Btn_Summa"); },
+                            [&](QDialog& d) {
+                                d.findChild<QLineEdit*>(QStringLiteral("Summa"))->setText(QStringLiteral("8820.00"));
+                                d.findChild<QPushButton*>(QStringLiteral("Btn_Ok"))->click();
+                                openAfterSave = d.isVisible();
+                                result = d.result();
+                            }));
+    EXPECT_TRUE(openAfterSave);
+    EXPECT_NE(result, int(QDialog::Accepted));
+    ASSERT_EQ(env.dialogs().messages.size(), 1);
+    EXPECT_TRUE(env.dialogs().messages[0].contains(QStringLiteral("нет номера лицевого счета")))
+        << env.dialogs().messages[0].toStdString();
+    EXPECT_EQ(bank::payment(env.dm(), 1, 3, bankfix::kDocDate, bankfix::description())->toString(2),
+              QStringLiteral("5000.00"));
+    EXPECT_EQ(bank::documentTotals(env.dm(), 1, bankfix::description()).count, 3);
+
+    // 0.00 removes her transfer and closes the window.
+    env.dialogs().messages.clear();
+    bool closed = false;
+    ASSERT_TRUE(onNextModal([&] { click("Btn_Summa"); },
+                            [&](QDialog& d) {
+                                d.findChild<QLineEdit*>(QStringLiteral("Summa"))->setText(QStringLiteral("0.00"));
+                                d.findChild<QPushButton*>(QStringLiteral("Btn_Ok"))->click();
+                                closed = !d.isVisible() && d.result() == QDialog::Accepted;
+                            }));
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(env.dialogs().messages.isEmpty());
+    EXPECT_FALSE(bank::payment(env.dm(), 1, 3, bankfix::kDocDate, bankfix::description()));
+}
+
 TEST_F(BankPageTest, LeavingTheTabStoresTheDetailsAndAnEmptyBankNumberAsNull) {
     control<QLineEdit>("Bank_Naim")->setText(QStringLiteral("ОСБ \"Центральное\""));
     control<QLineEdit>("Bank_Nomer")->setText(QString());

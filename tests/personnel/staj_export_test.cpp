@@ -127,17 +127,21 @@ TEST_F(StajExport, AFailedExportLeavesThePreviousSet) {
     stajfix::addPerson(dm(), {14, "Новикова", "Зоя", "Ильинична", "24 05", "333333", "370200121212"});
     stajfix::addConversionPeriod(dm(), 14, 1, 1, 7, QDate(1999, 1, 1), QDate(1999, 12, 31));
 
-    // A name too long for its field.
-    stajfix::setEmployer(dm(), QString(60, u'Я'));
+    // A surname too long for its field (a person's name is never cut).
+    dm().runUnitOrThrow([](UnitOfWork& u) {
+        u.exec(QStringLiteral("update PERSONAL set FAM=? where IDN=14"), {QString(30, u'Я')});
+    });
     const ReportResult tooLong = writeConversionFiles(dm(), request());
     EXPECT_FALSE(tooLong.ok());
-    EXPECT_TRUE(tooLong.error.contains(u"NAORG")) << tooLong.error.toStdString();
+    EXPECT_TRUE(tooLong.error.contains(u"FAM")) << tooLong.error.toStdString();
     EXPECT_EQ(bytes(), before);
     EXPECT_EQ(dbfread::filesIn(exportDir()), exportFiles);
     EXPECT_EQ(dbfread::filesIn(baseDir()), baseFiles);
 
     // A folder where the last table goes.
-    stajfix::setEmployer(dm(), QStringLiteral("ООО \"Текстиль\""));
+    dm().runUnitOrThrow([](UnitOfWork& u) {
+        u.exec(QStringLiteral("update PERSONAL set FAM=? where IDN=14"), {QStringLiteral("Новикова")});
+    });
     QFile::rename(periods(), periods() + QStringLiteral(".kept"));
     ASSERT_TRUE(QDir().mkpath(periods()));
     const ReportResult blocked = writeConversionFiles(dm(), request());
@@ -177,7 +181,8 @@ TEST(StajExportWindowAndBatch, TheBatchCommandWritesWhatTheConversionPageWrites)
     EXPECT_EQ(dbfread::bytesOf(upiPath), windowUpi);
     for (const QString& name : {kPeopleFile, kPeriodsFile}) {
         SCOPED_TRACE(name.toStdString());
-        const QByteArray fromWindow = dbfread::bytesOf(QDir(windowDir).filePath(name));
+        // The conversion's own folder under the export folder.
+        const QByteArray fromWindow = dbfread::bytesOf(QDir(windowDir).filePath(kConversionSubfolder + u'/' + name));
         EXPECT_GT(fromWindow.size(), 100);
         EXPECT_EQ(dbfread::bytesOf(QDir(batchDir).filePath(name)), fromWindow);
     }

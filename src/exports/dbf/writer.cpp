@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
+#include <cerrno>
 
 namespace dbf {
 
@@ -21,6 +25,7 @@ struct Writer::State {
     CodePage codePage;
     QDate headerDate = QDate::currentDate();
     LongTexts longTexts = LongTexts::Refuse;
+    QHash<QString, LongTexts> longTextsOf; // by field name in capitals, over `longTexts`
     QStringList warnings;
     bool done = false; // moved into place, or handed to the move that removes the temporary
 
@@ -57,12 +62,14 @@ QString copyBeside(const QString& target) {
             source.errorString());
     const QString temporary = exports::reserveTemporaryBeside(target, QStringLiteral("dbf"));
     QFile copy(temporary);
+    errno = 0;
     if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         copy.write(source.readAll()) != source.size() || !copy.flush()) {
-        const QString reason = copy.errorString();
+        const int reason = errno;
+        const QString detail = QStringLiteral("cannot copy %1 to %2: %3").arg(target, temporary, copy.errorString());
+        copy.close();
         exports::discardFile(temporary);
-        throw ExportError(
-            QStringLiteral("Не удалось записать таблицу %1").arg(QDir::toNativeSeparators(target)), reason);
+        throw writeFailure(target, reason, detail);
     }
     return temporary;
 }
@@ -75,6 +82,16 @@ template <class Open> TableFile openOrDiscard(const QString& temporary, Open ope
         exports::discardFile(temporary);
         throw;
     }
+}
+
+// The same fields, whatever their order and the case of their names.
+bool sameFields(const QList<Field>& a, const QList<Field>& b) {
+    if (a.size() != b.size())
+        return false;
+    return std::all_of(a.cbegin(), a.cend(), [&](const Field& f) {
+        const int i = indexOfField(b, f.name);
+        return i >= 0 && b[i].type == f.type && b[i].width == f.width && b[i].decimals == f.decimals;
+    });
 }
 
 void removeStaleIndexes(const QString& target) {
@@ -99,7 +116,7 @@ Writer Writer::create(const QString& path, const QList<Field>& fields, CodePage 
     exports::FolderLock held = holdFolderOf(path);
     const QString temporary = exports::reserveTemporaryBeside(path, QStringLiteral("dbf"));
     TableFile table = openOrDiscard(
-        temporary, [&] { return TableFile::create(temporary, fields, languageDriverOf(codePage)); });
+        temporary, [&] { return TableFile::create(temporary, fields, languageDriverOf(codePage), path); });
     return Writer(std::make_unique<State>(std::move(held), path, temporary, std::move(table), codePage));
 }
 
@@ -109,19 +126,17 @@ Writer Writer::rewrite(const QString& path, const QList<Field>& fields, CodePage
     exports::FolderLock held = holdFolderOf(path);
     if (!QFileInfo::exists(path))
         return create(path, fields, codePage);
-    const QString temporary = copyBeside(path);
-    TableFile table = openOrDiscard(temporary, [&] {
-        const QList<Field> kept = TableFile::open(temporary).fields();
-        return TableFile::create(temporary, kept, languageDriverOf(codePage));
-    });
-    return Writer(std::make_unique<State>(std::move(held), path, temporary, std::move(table), codePage));
+    // A table of another field list is another program's (or an older layout): filling it would
+    // write a table the receiving program cannot read, so it is replaced by ours.
+    const QList<Field> there = TableFile::fieldsIn(path);
+    return create(path, sameFields(there, fields) ? there : fields, codePage);
 }
 
 Writer Writer::openExisting(const QString& path, CodePage codePage) {
     checkTarget(path);
     exports::FolderLock held = holdFolderOf(path);
     const QString temporary = copyBeside(path);
-    TableFile table = openOrDiscard(temporary, [&] { return TableFile::open(temporary); });
+    TableFile table = openOrDiscard(temporary, [&] { return TableFile::open(temporary, path); });
     // The records already there decide how the new ones are encoded.
     const CodePage used = codePageOfLanguageDriver(table.languageDriver()).value_or(codePage);
     return Writer(std::make_unique<State>(std::move(held), path, temporary, std::move(table), used));
@@ -133,6 +148,10 @@ void Writer::setHeaderDate(const QDate& date) {
 
 void Writer::setLongTexts(LongTexts longTexts) {
     m_state->longTexts = longTexts;
+}
+
+void Writer::setLongTexts(const QString& field, LongTexts longTexts) {
+    m_state->longTextsOf.insert(field.toUpper(), longTexts);
 }
 
 void Writer::append(const Record& record) {
@@ -148,7 +167,8 @@ void Writer::append(const Record& record) {
             throw ExportError(
                 QStringLiteral("В таблице %1 нет поля %2").arg(QDir::toNativeSeparators(s.target), name),
                 QStringLiteral("unknown field %1").arg(name));
-        values[i] = formatValue(fields[i], value, s.codePage, s.longTexts, warnings);
+        values[i] = formatValue(fields[i], value, s.codePage, s.longTextsOf.value(fields[i].name.toUpper(), s.longTexts),
+                                warnings);
     }
     s.table.appendRecord(values);
     s.warnings += warnings;

@@ -24,18 +24,21 @@
 //   w.commit();                                   // SPV.DBF is replaced only now
 //
 // - Writer::create(path, fields, codePage): a new table from the caller's field list.
-// - Writer::rewrite(path, fields, codePage): a new table with the field list of the table already
-//   at `path` when there is one (the receiving program's own blank form), else with `fields`.
+// - Writer::rewrite(path, fields, codePage): a new table in place of the one at `path`. A table
+//   there with the same fields (the receiving program's own blank form, perhaps in its own order)
+//   keeps its order; one with any other field list is replaced by `fields`, never filled.
 // - Writer::openExisting(path, codePage): the table at `path` with records added after its own;
 //   its language-driver byte, when it names CP866 or CP1251, decides the code page.
 // - append(record): one record, fields by name (any case); unnamed fields stay blank.
 // - setHeaderDate(date) (today by default), setLongTexts(CutWithWarning) (refuse by default),
-//   warnings() (the texts that were cut, for the window to show).
+//   setLongTexts(field, …) for one field over the table's rule, warnings() (the texts that were
+//   cut, for the window to show).
 // - commit(): the table moves into place; an index (.cdx, any case) of the same name beside it is
 //   deleted, as it no longer matches. A writer destroyed uncommitted leaves the previous file.
 // Values are formatted by formatValue (field_format.h); every refusal is an ExportError whose
-// message names the field and the value. Several tables that belong together go through
-// dbf::FileSet (file_set.h).
+// message names the field and the value. A failed write (a full disk) is no refusal of a value:
+// it surfaces at commit() as writeFailure (export_error.h), naming the table and the system's
+// reason. Several tables that belong together go through dbf::FileSet (file_set.h).
 namespace dbf {
 
 class Writer {
@@ -50,6 +53,7 @@ public:
 
     void setHeaderDate(const QDate& date);
     void setLongTexts(LongTexts longTexts);
+    void setLongTexts(const QString& field, LongTexts longTexts);
 
     void append(const Record& record);
     void commit();

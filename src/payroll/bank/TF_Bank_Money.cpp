@@ -42,9 +42,15 @@ TF_Bank_Money::TF_Bank_Money(TDM& dm, const Transfer& transfer, QWidget* parent)
 }
 
 bool TF_Bank_Money::save() {
-    if (!bank::savePayment(m_dm, m_transfer.employer, m_transfer.idn, m_transfer.date, m_transfer.description,
-                           boxAmount(m_amount)))
+    const bank::PaymentSave saved = bank::savePayment(m_dm, m_transfer.employer, m_transfer.idn, m_transfer.date,
+                                                      m_transfer.description, boxAmount(m_amount));
+    if (!saved) {
+        // The window stays open: the clerk sees why and can enter 0.00 or cancel.
+        if (!saved.refusal.isEmpty())
+            Dialogs::current().message(saved.refusal);
+        m_amount->setFocus();
         return false;
+    }
     accept();
     return true;
 }

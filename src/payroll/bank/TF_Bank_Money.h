@@ -10,7 +10,9 @@ class TDM;
 
 // The amount of one employee's transfer in a payment document: caption the employee's full name,
 // the document's description in red, "Сумма:" preset to the amount the tab shows. "Сохранить"
-// replaces the transfer (0.00 only removes it); Esc and "Отказаться" ask before closing.
+// replaces the transfer (0.00 only removes it); an amount for an employee without an account
+// number is refused with the reason and the window stays open. Esc and "Отказаться" ask before
+// closing.
 class TF_Bank_Money : public QDialog {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "payroll/bank/account_list.h"
 
+#include "data/fb/db_error.h"
 #include "exports/export_error.h"
 #include "exports/output_files.h"
 #include "payroll/bank/bank_rules.h"
@@ -49,11 +50,29 @@ QString accountListFileName(const QString& branch, int employer) {
 
 AccountListResult writeAccountList(TDM& dm, const AccountListRequest& request) {
     AccountListResult result;
-    const Requisites stored = readRequisites(dm, request.employer);
+    Requisites stored;
+    QList<PaymentLine> employees;
+    try {
+        stored = readRequisites(dm, request.employer);
+        if (!stored.exists) {
+            result.file = ReportResult::failed(QStringLiteral("Работодатель %1 не найден.").arg(request.employer));
+            return result;
+        }
+        employees = employeesWithAccounts(dm, request.employer, request.year);
+    } catch (const fb::DbError& e) {
+        result.file = ReportResult::failed(e.message());
+        return result;
+    }
+    if (employees.isEmpty()) {
+        result.file = ReportResult::failed(QStringLiteral("Нет работников с номером лицевого счета у работодателя %1 "
+                                                          "за %2 год: файл не записан.")
+                                               .arg(request.employer)
+                                               .arg(request.year));
+        return result;
+    }
     const auto either = [](const QString& field, const QString& fallback) {
         return field.trimmed().isEmpty() ? fallback : field.trimmed();
     };
-    const QList<PaymentLine> employees = employeesWithAccounts(dm, request.employer, request.year);
 
     pugi::xml_document doc;
     QByteArray k1, k2, k3, k4, k5, k6, k7;

@@ -11,7 +11,7 @@ class TDM;
 // have an account number, as XML in windows-1251, named branch + "001_" + employer + ".xml".
 // Written through an XML writer (names such as ООО "Ромашка" & Ко are escaped), under a
 // temporary name and renamed into place. The tab's "Экспорт л/с" and `veltron-cli export-accounts`
-// run it.
+// run it. An employer without a row, or with nobody to list, is refused and nothing is written.
 namespace bank {
 
 struct AccountListRequest {

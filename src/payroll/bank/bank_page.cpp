@@ -289,6 +289,7 @@ bank::PaymentOrder BankPage::orderOnTab() const {
     o.account = text("Bank_Count");
     o.contractNumber = text("Bank_Dog_Nom");
     o.contractDate = date("Bank_Dog_Data");
+    o.bankNumber = requisitesOnTab().bankNumber;
     return o;
 }
 

@@ -8,6 +8,7 @@
 #include "exports/output_files.h"
 #include "payroll/bank/bank_settings.h"
 #include "payroll/bank/bank_store.h"
+#include "payroll/card/salary_card.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -48,6 +49,8 @@ PaymentOrder completed(PaymentOrder order, const Requisites& stored) {
     fill(order.contractNumber, stored.contract);
     if (!order.contractDate.isValid())
         order.contractDate = stored.contractDate;
+    if (!order.bankNumber)
+        order.bankNumber = stored.bankNumber;
     return order;
 }
 
@@ -94,13 +97,21 @@ RegisterExportResult writeBankRegister(TDM& dm, const RegisterExportRequest& req
         return result;
     }
     const Requisites stored = readRequisites(dm, request.employer);
+    if (!stored.exists) {
+        result.file = ReportResult::failed(QStringLiteral("Работодатель %1 не найден.").arg(request.employer));
+        return result;
+    }
+    const PaymentOrder order = completed(request.order, stored);
+    if (const QString problem = registerRequisitesProblem(order); !problem.isEmpty()) {
+        result.file = ReportResult::failed(problem);
+        return result;
+    }
     const QList<PaymentLine> lines = registerLines(dm, request.employer, request.description);
     result.withoutAccount = paymentsWithoutAccount(dm, request.employer, request.description);
     if (lines.isEmpty()) {
         result.file = ReportResult::failed(kNothingToExport);
         return result;
     }
-    const PaymentOrder order = completed(request.order, stored);
     if (!QDir().mkpath(request.outDir)) {
         result.file = ReportResult::failed(QStringLiteral("Не удалось создать папку ") + request.outDir);
         return result;
@@ -112,7 +123,7 @@ RegisterExportResult writeBankRegister(TDM& dm, const RegisterExportRequest& req
         const exports::FolderLock held(request.outDir, settleBy(dm));
         result.fileNumber = readRequisites(dm, request.employer).fileCounter + 1;
         target = QDir(request.outDir)
-                     .filePath(registerFileName(stored.bankNumber.value_or(0), result.fileNumber) + QStringLiteral(".dbf"));
+                     .filePath(registerFileName(*order.bankNumber, result.fileNumber) + QStringLiteral(".dbf"));
         dbf::Writer table = dbf::Writer::create(target, registerFields(), dbf::CodePage::Cp866);
         // Header texts are the office's free text: a long one is cut and said; a payment's
         // account, name or amount is never cut.
@@ -123,7 +134,8 @@ RegisterExportResult writeBankRegister(TDM& dm, const RegisterExportRequest& req
         int number = 0;
         for (const PaymentLine& line : lines) {
             table.append(recordOf(registerLine(++number, line)));
-            result.total += line.amount;
+            // The total adds up the lines as printed, each in kopecks.
+            result.total += card::kopecks(line.amount);
         }
         table.append(recordOf(registerTotal(result.total)));
         result.count = number;

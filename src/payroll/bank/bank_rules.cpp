@@ -1,6 +1,7 @@
 #include "payroll/bank/bank_rules.h"
 
 #include "data/helpers/calendar.h"
+#include "payroll/card/salary_card.h"
 
 #include <QRegularExpression>
 
@@ -70,6 +71,17 @@ QString paymentOrderProblem(const PaymentOrder& order) {
     return QString();
 }
 
+QString registerRequisitesProblem(const PaymentOrder& order) {
+    if (!order.bankNumber || *order.bankNumber <= 0)
+        return QStringLiteral("Не задан номер организации в системе расчетов банка (реквизит SB_NOMER работодателя, "
+                              "поле «номер организации в системе расчетов банка» на вкладке «СберБанк»): "
+                              "реестр не записан");
+    if (order.bankOffice.trimmed().isEmpty())
+        return QStringLiteral("Не задано отделение банка (реквизит SB_BANK работодателя, поле «Сбербанк:» на вкладке "
+                              "«СберБанк»): реестр не записан");
+    return QString();
+}
+
 QList<RegisterRecord> registerHeader(const PaymentOrder& order, const QString& firstAccount) {
     const auto day = [](const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString(); };
     return {
@@ -88,7 +100,7 @@ QList<RegisterRecord> registerHeader(const PaymentOrder& order, const QString& f
 
 RegisterRecord registerLine(int number, const PaymentLine& line) {
     return {QString::number(number), line.account.trimmed(), capitalized(line.surname), capitalized(line.firstName),
-            capitalized(line.patronymic), line.amount.toString(2)};
+            capitalized(line.patronymic), card::kopecks(line.amount).toString(2)};
 }
 
 RegisterRecord registerTotal(Money total) {

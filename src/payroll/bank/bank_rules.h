@@ -59,11 +59,21 @@ struct PaymentOrder {
     QDate date;       // "от"
     QString bankOffice, ogrn, employerName, account, contractNumber;
     QDate contractDate;
+    std::optional<int> bankNumber; // "номер организации в системе расчетов банка": names the file
 };
 
 // Why the payment order cannot be exported: an empty or non-numeric number, no date. Empty when
 // it can.
 QString paymentOrderProblem(const PaymentOrder& order);
+// Amounts of a document are in kopecks (card::kopecks, halves away from zero), as the bank
+// transfers them and the register prints them; every total of a document adds up its amounts so
+// rounded.
+// Why the employer's bank details (the tab's, completed from the stored ones) cannot make a
+// register the bank accepts: no number of the employer in the bank's system (the file's name is
+// made of it) or no bank office (the first header record). Names the missing setting; empty when
+// they can.
+QString registerRequisitesProblem(const PaymentOrder& order);
+
 
 // The seven text fields A … G of one register record, each kRegisterFieldWidth wide; empty fields
 // stay blank.

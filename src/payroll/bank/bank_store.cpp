@@ -1,13 +1,26 @@
 #include "payroll/bank/bank_store.h"
 
 #include "data/TDM.h"
+#include "data/schema.h"
 #include "data/sql_names.h"
+#include "payroll/card/salary_card.h"
 
 namespace bank {
 
 namespace {
 
-Money money(const fb::Value& v) { return Money::fromDouble(v.toDouble()); }
+// A transfer's amount is in kopecks, whatever more decimals the column holds (rows written by
+// other programs): every figure of a document adds up amounts so rounded, as the register
+// prints them.
+Money money(const fb::Value& v) { return card::kopecks(Money::fromDouble(v.toDouble())); }
+
+// The sum of the transfers the query lists (its first column), each in kopecks.
+Money sumOf(const fb::Table& t) {
+    Money sum;
+    for (const fb::Row& r : t.rows)
+        sum += money(r[0]);
+    return sum;
+}
 
 QString text(const fb::Value& v) { return v.isNull() ? QString() : v.toString(); }
 
@@ -38,6 +51,7 @@ Requisites readRequisites(TDM& dm, int employer) {
         {employer});
     if (t.rows.empty())
         return r;
+    r.exists = true;
     const fb::Row& row = t.rows.front();
     r.employerName = text(row[0]).trimmed();
     r.bankOffice = text(row[1]).trimmed();
@@ -72,27 +86,37 @@ std::optional<Money> payment(TDM& dm, int employer, int idn, const QDate& date, 
     return money(t.rows.front()[0]);
 }
 
-bool savePayment(TDM& dm, int employer, int idn, const QDate& date, const QString& description, Money amount) {
-    return dm.runUnit([&](UnitOfWork& u) {
+const QString kNoAccountRefusal =
+    QStringLiteral("У работника нет номера лицевого счета: перечисление не записано.\r\n"
+                   "Оформите лицевой счет (F4) и введите сумму снова.");
+
+PaymentSave savePayment(TDM& dm, int employer, int idn, const QDate& date, const QString& description, Money amount) {
+    const Money paid = card::kopecks(amount);
+    bool noAccount = false;
+    const bool done = dm.runUnit([&](UnitOfWork& u) {
+        // The account as it stands now, inside the unit: a transfer to no account cannot be made,
+        // and the document is then left as it was.
+        if (paid > Money() &&
+            u.scalar(QStringLiteral("select sberbank from personal where idn=?"), {idn}).toString().trimmed().isEmpty()) {
+            noAccount = true;
+            return;
+        }
         u.exec(QStringLiteral("delete from sberbank where idn=? and data=? and rabotodat=? and opisanie=?"),
                {idn, date, employer, description});
-        if (amount <= Money())
-            return;
-        // The account as it stands now, inside the unit: an employee without one gets no transfer.
-        if (u.scalar(QStringLiteral("select sberbank from personal where idn=?"), {idn}).toString().trimmed().isEmpty())
+        if (paid <= Money())
             return;
         u.exec(QStringLiteral("insert into sberbank(idn, data, summa, rabotodat, opisanie) values(?, ?, ?, ?, ?)"),
-               {idn, date, amount.toString(2), employer, description});
+               {idn, date, paid.toString(2), employer, description});
     });
+    if (noAccount)
+        return {false, kNoAccountRefusal};
+    return {done, {}};
 }
 
 DocumentTotals documentTotals(TDM& dm, int employer, const QString& description) {
-    const fb::Row r = dm.Temp
-                          .fetchAll(QStringLiteral("select sum(summa), count(idn) from sberbank"
-                                                   " where opisanie=? and rabotodat=? and summa>0"),
-                                    {description, employer})
-                          .rows.at(0);
-    return {int(r[1].toInt()), money(r[0])};
+    const fb::Table t = dm.Temp.fetchAll(
+        QStringLiteral("select summa from sberbank where opisanie=? and rabotodat=? and summa>0"), {description, employer});
+    return {int(t.rows.size()), sumOf(t)};
 }
 
 QString totalsMessage(const DocumentTotals& totals) {
@@ -121,12 +145,13 @@ bool revokeDocument(TDM& dm, int employer, const QString& description) {
 RevokedDocument revokedDocument(TDM& dm, int employer, const QString& description) {
     RevokedDocument d;
     const fb::Table t = dm.Temp.fetchAll(
-        QStringLiteral("select max(plat_nom), max(plat_date), sum(summa) from sberbank where opisanie=? and rabotodat=?"),
+        QStringLiteral("select max(plat_nom), max(plat_date) from sberbank where opisanie=? and rabotodat=?"),
         {description, employer});
     const fb::Row& r = t.rows.at(0);
     d.orderNumber = text(r[0]);
     d.orderDate = r[1].isNull() ? QDate() : r[1].toDate();
-    d.sum = money(r[2]);
+    d.sum = sumOf(dm.Temp.fetchAll(QStringLiteral("select summa from sberbank where opisanie=? and rabotodat=?"),
+                                   {description, employer}));
     return d;
 }
 
@@ -187,7 +212,10 @@ bool resetFileCounter(TDM& dm, int employer) {
 QList<PaymentLine> employeesWithAccounts(TDM& dm, int employer, int year) {
     QList<PaymentLine> list;
     // The year's persons of the employer, as the per-year view lists them: a "1" in the month flags.
-    const QString flags = checkedName(QStringLiteral("rab") + QString::number(employer));
+    // An employer that has no month-flag column yet has nobody.
+    const QString flags = checkedName(QStringLiteral("RAB") + QString::number(employer));
+    if (!schema::columnExists(dm, QStringLiteral("TABEL_RAB"), flags))
+        return list;
     const fb::Table t = dm.Temp.fetchAll(
         QStringLiteral("select distinct p.idn, p.fam, p.ima, p.otch, p.sberbank, 0 from personal p, tabel_rab t"
                        " where p.idn=t.idn and t.god=? and t.") +

@@ -29,6 +29,7 @@ struct Requisites {
     std::optional<int> bankNumber; // SB_NOMER; nothing when not given
     int fileCounter = 0;  // SB_NOMER_FILE
     QString inn, kpp;
+    bool exists = false;  // the employer has a row
 };
 Requisites readRequisites(TDM& dm, int employer);
 // Stores the tab's fields (all but the counter) in one unit; false when it failed (shown).
@@ -36,15 +37,23 @@ bool saveRequisites(TDM& dm, int employer, const Requisites& r);
 
 // The transfer of one employee in a document (the amount the tab shows), if any.
 std::optional<Money> payment(TDM& dm, int employer, int idn, const QDate& date, const QString& description);
-// Replaces the employee's transfer in the document: deletes it, then, when the amount is above 0
-// and the employee has an account number, inserts it; one unit. False when it failed (shown).
-bool savePayment(TDM& dm, int employer, int idn, const QDate& date, const QString& description, Money amount);
+// What saving a transfer came to: stored, or not, with the reason to show when the unit did not
+// fail (a failed unit has shown its own message).
+struct PaymentSave {
+    bool stored = false;
+    QString refusal;
+    explicit operator bool() const { return stored; }
+};
+// Replaces the employee's transfer in the document, in kopecks: deletes it, then, when the amount
+// is above 0, inserts it; one unit. An amount above 0 for an employee without an account number
+// is refused (nothing changes): a transfer to no account cannot be made.
+PaymentSave savePayment(TDM& dm, int employer, int idn, const QDate& date, const QString& description, Money amount);
 
 struct DocumentTotals {
     int count = 0;
     Money sum;
 };
-// The transfers above 0 of the document.
+// The transfers above 0 of the document; the sum of their amounts in kopecks.
 DocumentTotals documentTotals(TDM& dm, int employer, const QString& description);
 // "Итоговые данные по документу:\r\nКоличество записей: N шт.\r\nОбщая сумма: S руб."
 QString totalsMessage(const DocumentTotals& totals);

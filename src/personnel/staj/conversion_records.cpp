@@ -20,7 +20,7 @@ QList<dbf::Field> upiFields() {
     // The fields the conversion program's blank table holds. Those it leaves empty and whose kind
     // the program's own table decides are made here as dates (the D… names) or numbers.
     QList<Field> f = {
-        Field::text("TIPRAB", 1),    Field::text("NAORG", 48),    Field::text("KODGNI", 4),
+        Field::text("TIPRAB", 1),    Field::text("NAORG", kOrgNameWidth), Field::text("KODGNI", 4),
         Field::text("INN", 12),      Field::text("KPPU", 9),      Field::text("REGPF", 14),
         Field::text("AORG", 200),    Field::text("VIDFIN", 1),    Field::text("INNRUK", 12),
         Field::text("DOLRUK", 20),   Field::text("FIORUK", 48),   Field::text("DOKRUK", 35),
@@ -75,7 +75,7 @@ QList<dbf::Field> peopleFields() {
 }
 
 QList<dbf::Field> periodFields() {
-    return {Field::number("NOM", 10),    Field::text("NAORG", 48),   Field::text("DOLGN", 20),
+    return {Field::number("NOM", 10),    Field::text("NAORG", kOrgNameWidth), Field::text("DOLGN", kProfessionWidth),
             Field::text("VIDDE", 9),     Field::number("PER", 5),    Field::date("ST"),
             Field::date("FN"),           Field::text("TERR", 3),     Field::number("KOEF", 5, 2),
             Field::text("TRUD", 6),      Field::text("STOSN", 7),    Field::number("STDOP0", 5),
@@ -93,10 +93,23 @@ QString passportText(const QString& series, const QString& number) {
     return kind + series.trimmed() + u' ' + number.trimmed();
 }
 
-dbf::Record upiRecord(const ColumnValue& employer, const UpiRequisites& r) {
+QString upiEmployerName(const QString& fullName, const QString& shortName, QStringList* notes) {
+    const QString full = fullName.trimmed();
+    const QString brief = shortName.trimmed();
+    // One byte a letter in CP866: the length in characters is the length in the field.
+    if (full.size() <= kOrgNameWidth || brief.isEmpty())
+        return full;
+    if (notes)
+        notes->append(QStringLiteral("Полное наименование работодателя «%1» длиннее поля NAORG (%2 знаков): "
+                                     "записано краткое «%3»")
+                          .arg(full, QString::number(kOrgNameWidth), brief));
+    return brief;
+}
+
+dbf::Record upiRecord(const ColumnValue& employer, const UpiRequisites& r, QStringList* notes) {
     const auto text = [&](const char* column) { return textOf(employer(QString::fromLatin1(column))); };
     return {{"TIPRAB", u"Ю"},
-            {"NAORG", text("NAIM_FULL")},
+            {"NAORG", upiEmployerName(text("NAIM_FULL"), text("NAIM_SHORT"), notes)},
             {"KODGNI", r.taxOffice},
             {"INN", text("INN")},
             {"KPPU", text("KPP")},

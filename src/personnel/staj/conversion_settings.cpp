@@ -4,6 +4,8 @@
 #include "core/registry.h"
 #include "core/settings_defaults.h"
 
+#include <QDir>
+
 namespace staj {
 
 QString defaultConversionBaseDir() { return paths::dataPath(QStringLiteral("NP2003/BASE2003/")); }
@@ -13,7 +15,11 @@ ConversionSettings conversionSettings() {
     const auto text = [&](const QString& name) { return registry.readString(kStajKey, name).trimmed(); };
     const auto date = [&](const QString& name) { return QDate::fromString(text(name), QStringLiteral("dd.MM.yyyy")); };
     ConversionSettings s;
-    s.exportDir = registry.readString(reg::Common, QStringLiteral("ExportDBF"), defaults::paths().exportDbf);
+    const QString exportFolder =
+        registry.readString(reg::Common, QStringLiteral("ExportDBF"), defaults::paths().exportDbf);
+    s.exportDir = text(QStringLiteral("ConversionExport"));
+    if (s.exportDir.isEmpty())
+        s.exportDir = QDir(exportFolder).filePath(kConversionSubfolder);
     s.baseDir = registry.readString(kStajKey, QStringLiteral("ConversionBase"), defaultConversionBaseDir());
     UpiRequisites& r = s.requisites;
     r.taxOffice = text(QStringLiteral("TaxOffice"));

@@ -105,8 +105,8 @@ namespace staj {
 
 ConversionSource loadConversionSource(TDM& dm, int year, int employer) {
     ConversionSource source;
-    source.employer = dm.Temp.fetchAll(QStringLiteral("select NAIM_FULL, INN, KPP, PFR, ADRESS, DOLG_RUK, FIO_RUK, "
-                                                      "FIO_BUH from RABOTODAT where IDN=?"),
+    source.employer = dm.Temp.fetchAll(QStringLiteral("select NAIM_FULL, NAIM_SHORT, INN, KPP, PFR, ADRESS, DOLG_RUK, "
+                                                      "FIO_RUK, FIO_BUH from RABOTODAT where IDN=?"),
                                        {employer});
     dm.Temp.close();
     const QString months = checkedName(QStringLiteral("RAB") + QString::number(employer));
@@ -130,6 +130,15 @@ ConversionSource loadConversionSource(TDM& dm, int year, int employer) {
                        "s.VSDOP2, s.VSDOP3, s.KPOS from KORR_STAJ s join PERSONAL k on k.IDN=s.IDN "
                        "left join SPR_ORGANIZATION o on o.IDN=s.ORG left join SPR_PROF p on p.IDN=s.PROF "
                        "where %1 order by s.IDN, s.B_DATE, s.UN")
+            .arg(people),
+        params);
+    dm.Temp.close();
+    source.incomplete = dm.Temp.fetchAll(
+        QStringLiteral("select k.IDN, k.FAM, k.IMA, k.OTCH, "
+                       "case when exists (select * from PASP p where p.IDN=k.IDN) then 1 else 0 end as HAS_PASP, "
+                       "case when exists (select * from ADRESSES a where a.IDN=k.IDN) then 1 else 0 end as HAS_ADR "
+                       "from PERSONAL k where %1 and (not exists (select * from PASP p where p.IDN=k.IDN) "
+                       "or not exists (select * from ADRESSES a where a.IDN=k.IDN)) order by k.IDN")
             .arg(people),
         params);
     dm.Temp.close();

@@ -41,12 +41,16 @@ int completedEmployees(TDM& dm);
 namespace staj {
 
 struct ConversionSource {
-    fb::Table employer;  // RABOTODAT row: NAIM_FULL, INN, KPP, PFR, ADRESS, DOLG_RUK, FIO_RUK, FIO_BUH
+    // RABOTODAT row: NAIM_FULL, NAIM_SHORT, INN, KPP, PFR, ADRESS, DOLG_RUK, FIO_RUK, FIO_BUH
+    fb::Table employer;
     fb::Table employees; // IDN, FAM, IMA, OTCH, STR_NOMER, INN, DATE_ROJ, P_SERIA, P_NOMER, AD_PFR, MESTO, POL
     // IDN, ID, B_DATE, E_DATE, ORG_NAME, PROF_NAME and the copied KORR_STAJ columns; by IDN, then
     // date. Of the same people, except that one without passport or address rows (not among
     // `employees`) may have periods here: the export leaves them out.
     fb::Table periods;
+    // The people of the year with complete periods whom `employees` lacks for want of a passport
+    // or an address row: IDN, FAM, IMA, OTCH, HAS_PASP, HAS_ADR (0 or 1); by IDN.
+    fb::Table incomplete;
 };
 // One query each. A year in which the employer has no month columns yet has nobody to export.
 ConversionSource loadConversionSource(TDM& dm, int year, int employer);

@@ -204,13 +204,19 @@ void WorkHistoryPages::exportFiles() {
     TDM* dm = m_host.dm();
     if (!dm)
         return;
-    const ReportResult result = staj::writeConversionFiles(*dm, staj::sessionConversionRequest());
+    const staj::ConversionExportResult result = staj::writeConversionFiles(*dm, staj::sessionConversionRequest());
     if (!result.ok()) {
-        Dialogs::current().message(kRollbackMessage + QStringLiteral("\r\n") + result.error);
+        QString text = kRollbackMessage + QStringLiteral("\r\n") + result.error;
+        if (!result.leftOut.isEmpty())
+            text += QStringLiteral("\r\n") + staj::conversionReport(result);
+        Dialogs::current().message(text);
         return;
     }
     for (int i = 0; i < 9; ++i)
         QApplication::beep();
+    // Names shortened or cut, people left out: the clerk sees each.
+    if (const QString report = staj::conversionReport(result); !report.isEmpty())
+        Dialogs::current().message(report);
 }
 
 void WorkHistoryPages::deleteOldPeriod() {
