@@ -5,6 +5,7 @@
 #include "bench_options.h"
 #include "piecework/output_store.h"
 #include "piecework/recalc_store.h"
+#include "data/TDM.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -109,7 +110,18 @@ int main(int argc, char** argv) {
         {
             TDM dm;
             dm.openMain(ours, fb::Credentials{});
-            project = timed([&] { result = piecework::recalcPieceRates(dm, kYear, kMonth, kEmployer); });
+            // The cards here are bare rows of no real employee: in place of the salary card's
+            // posting (which the program hands in) each takes its piece-rate pay alone, the
+            // figure the script's merge writes, so that both sides do the same work.
+            piecework::CardRules pieceRateOnly;
+            pieceRateOnly.repostCard = [](TDM&, UnitOfWork& u, int idn, int year, int month, int employer, bool,
+                                          QString&) {
+                u.execKept(QStringLiteral("update zp_karta set sdelno=(select sum(zp) from sdelno where idn=? and"
+                                          " god=? and mes=? and rab=?) where idn=? and god=? and mes=? and rabotodat=?"),
+                           {idn, year, month, employer, idn, year, month, employer});
+                return piecework::CardRepost::Written;
+            };
+            project = timed([&] { result = piecework::recalcPieceRates(dm, kYear, kMonth, kEmployer, pieceRateOnly); });
         }
         if (result.status != piecework::RecalcResult::Status::Done)
             throw std::runtime_error("the recalculation failed: " + result.error.toStdString());

@@ -25,6 +25,8 @@ QString checkTitle(Check check) {
         return QStringLiteral("Закрытый месяц");
     case Check::Structure:
         return QStringLiteral("Состав строк");
+    case Check::CardTotals:
+        return QStringLiteral("Итоги карточки");
     }
     return {};
 }
@@ -45,6 +47,8 @@ QString checkTitleEnglish(Check check) {
         return QStringLiteral("closed month");
     case Check::Structure:
         return QStringLiteral("structure");
+    case Check::CardTotals:
+        return QStringLiteral("card totals");
     }
     return {};
 }
@@ -114,6 +118,37 @@ void checkCard(const Month& m, const StoredCard& c, const StoredEsn& e) {
     m.compare(Check::CardAndEsn, QStringLiteral("ESN.VSEGO"), e.pay.Vsego, card::esnGross(card));
     m.compare(Check::CardAndEsn, QStringLiteral("ESN.BOLN"), e.pay.Boln, c.blSoc);
     m.compare(Check::CardAndEsn, QStringLiteral("ESN.BOLN2DAY"), e.pay.Boln2day, c.blPr);
+    // The tax the statements show withheld (the card's) is the one the cumulative tax subtracts.
+    m.compare(Check::CardAndEsn, QStringLiteral("ESN.PODOH"), e.podoh, c.podoh);
+}
+
+// The card's pay parts add up to its totals, and its amount to pay with the remainder carried is
+// what the totals leave: the card's own arithmetic (card::computeTotals) over its stored parts. A
+// card whose parts were changed without its totals (a piece-rate pay or a bonus written alone) is
+// found here; the totals' own consequences (its ESN row, its tax) are checked against the row.
+void checkCardTotals(const Month& m, const StoredCard& c, const StoredEsn* esn) {
+    SalaryCard computed = c.parts;
+    // The panel's kinds (leave and child benefits, material aid, contracts …) are accruals of the
+    // card kept in its ESN row only.
+    if (esn) {
+        const MonthPay& p = esn->pay;
+        computed.Pos15 = p.Pos15;
+        computed.Pos3 = p.Pos3;
+        computed.Rod = p.Rod;
+        computed.Srok = p.Srok;
+        computed.Vihod = p.Vihod;
+        computed.Mat = p.Mat;
+        computed.Death = p.Death;
+        computed.Pens = p.Pens;
+        computed.Travm = p.Travm;
+        computed.Dogovor = p.Dogovor;
+    }
+    card::computeTotals(computed);
+    m.compare(Check::CardTotals, QStringLiteral("ZP_KARTA.VSEGO_DOH"), c.parts.Vsego_Doh, computed.Vsego_Doh);
+    m.compare(Check::CardTotals, QStringLiteral("ZP_KARTA.VSEGO_VICH"), c.parts.Vsego_Vich, computed.Vsego_Vich);
+    // Paid and carried together make what the stored totals leave, whether or not rounded.
+    const Money left = c.parts.Vsego_Doh - c.parts.Vsego_Vich;
+    m.compare(Check::CardTotals, QStringLiteral("ZP_KARTA.SUMMAVID"), c.parts.SummaVid, left - c.parts.Ost_perenos);
 }
 
 void checkContributions(const Month& m, const YearData& d, const StoredEsn& e, const ContributionRates& rates,
@@ -247,6 +282,8 @@ AuditResult auditYear(const YearData& d) {
         if (!inSelection(d, key.second))
             continue;
         const Month m(d, key.first, key.second, result.findings);
+        const auto esn = d.esn.find(key);
+        checkCardTotals(m, card, esn == d.esn.end() ? nullptr : &esn->second);
         checkSources(m, d, key, card);
         if (!d.esn.count(key))
             m.add(Check::Structure, QStringLiteral("ESN"), kMissing, kPresent);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/money.h"
+#include "payroll/card/salary_card.h"
 #include "taxes/contributions.h"
 #include "taxes/income_tax.h"
 #include "taxes/month_pay.h"
@@ -24,13 +25,14 @@
 namespace audit {
 
 enum class Check {
-    CardAndEsn = 1,    // the card's gross and sick pay as the month's ESN row holds them
+    CardAndEsn = 1,    // the card's gross, sick pay and tax withheld as the month's ESN row holds them
     Contributions = 2, // the contribution base and the contributions of the ESN row
     IncomeRegister = 3, // ND_DOXN against the ESN row: the incomes and the cumulative tax
     Deductions = 4,    // ND_LGOT against the deductions of the ESN row
     Sources = 5,       // the card's hours and piece-rate pay against the timesheet and the output
     ClosedMonth = 6,   // nothing written into a month after its closing
     Structure = 7,     // rows that must come together
+    CardTotals = 8,    // the card's parts add up to its totals and its amount to pay
 };
 
 // One disagreement: whose, which month, which check and figure, what is stored and what the rule
@@ -57,6 +59,8 @@ struct StoredCard {
     Money vsegoDoh, ostProshMes, ispAuto; // VSEGO_DOH, OSTPROSHMES, ISP_AUTO
     Money blSoc, blPr;                    // BL_SOC, BL_PR: the fund's and the employer's sick pay
     Money hours, sdelno;                  // HOURS, SDELNO
+    Money podoh;                          // PODOH: the tax withheld
+    SalaryCard parts;                     // the whole row as the card it holds (storedCard)
 };
 
 // A stored ESN row: the month's pay and what was stored from it.

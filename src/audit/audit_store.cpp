@@ -3,6 +3,7 @@
 #include "data/TDM.h"
 #include "data/schema.h"
 #include "data/sql_names.h"
+#include "payroll/card/salary_card_store.h"
 #include "taxes/contributions_store.h"
 
 namespace audit {
@@ -42,14 +43,16 @@ void readEsn(TDM& dm, const AuditRequest& r, YearData& d) {
 }
 
 void readCards(TDM& dm, const AuditRequest& r, YearData& d) {
-    for (const fb::Row& row :
-         dm.Temp
-             .fetchAll(QStringLiteral("select idn, mes, vsego_doh, ostproshmes, isp_auto, bl_soc, bl_pr, hours, sdelno"
-                                      " from zp_karta where god=? and rabotodat=? and mes between ? and ?"),
-                       {r.year, r.employer, r.firstMonth, r.lastMonth})
-             .rows)
-        d.cards.emplace(keyOf(row), StoredCard{money(row[2]), money(row[3]), money(row[4]), money(row[5]),
-                                               money(row[6]), money(row[7]), money(row[8])});
+    const fb::Table cards = dm.Temp.fetchAll(
+        QStringLiteral("select * from zp_karta where god=? and rabotodat=? and mes between ? and ?"),
+        {r.year, r.employer, r.firstMonth, r.lastMonth});
+    const int idn = cards.column(QStringLiteral("IDN")), mes = cards.column(QStringLiteral("MES"));
+    for (const fb::Row& row : cards.rows) {
+        const SalaryCard c = storedCard(cards, row);
+        d.cards.emplace(Key{int(row[size_t(idn)].toInt()), int(row[size_t(mes)].toInt())},
+                        StoredCard{c.Vsego_Doh, c.OstProshMes, c.ARENDA_AUTO, c.BL_soc, c.Bl_pr, c.Hours, c.Sdelno,
+                                   c.Podoh, c});
+    }
     for (const fb::Row& row :
          dm.Temp
              .fetchAll(QStringLiteral("select distinct idn, mes from zp_karta_log"

@@ -21,7 +21,7 @@ int auditCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
                                    QStringLiteral("audit: --employer N is the employer's number, from 1"));
     if (!mainPath.contains(u':') && !QFileInfo::exists(mainPath)) {
         err << "veltron-cli: audit: database " << mainPath << " does not exist\n";
-        return 2;
+        return 1;
     }
     try {
         TDM dm;
@@ -37,5 +37,6 @@ int auditCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
     } catch (const std::exception& e) {
         err << "veltron-cli: audit failed: " << e.what() << "\n";
     }
-    return 2;
+    // A database that fails is a failure (1); 2 is for a wrong command line alone.
+    return 1;
 }

@@ -16,22 +16,30 @@
 
 namespace {
 
-// Prints the outcome; returns the exit code (0 done, 1 refused, 2 database error).
+// Prints the outcome; returns the exit code (0 done, 1 refused or failed: nothing was changed).
 int report(const QString& what, const piecework::RecalcResult& r, int year, int month, QTextStream& out,
            QTextStream& err) {
     switch (r.status) {
     case piecework::RecalcResult::Status::Done:
-        out << what << ": " << piecework::recalcSummary(year, month, r.rows) << "\n";
+        out << what << ": " << piecework::recalcSummary(year, month, r.rows) << "; salary cards posted again: "
+            << r.cardsWritten << "\n";
         return 0;
     case piecework::RecalcResult::Status::MonthClosed:
         err << "veltron-cli: " << what << ": the month " << month << "." << year
             << " is closed; nothing was recalculated\n";
         return 1;
+    case piecework::RecalcResult::Status::Refused:
+        err << "veltron-cli: " << what << ": refused, nothing was changed: the salary card of employee "
+            << r.refusedIdn << " cannot be posted again ("
+            << (r.refusal == piecework::CardRepost::NoRates ? "no contribution rates for the employee"
+                                                             : "it was saved elsewhere meanwhile; run again")
+            << ")\n";
+        return 1;
     case piecework::RecalcResult::Status::Failed:
         break;
     }
     err << "veltron-cli: " << what << " failed, nothing was changed: " << r.error << "\n";
-    return 2;
+    return 1;
 }
 
 } // namespace
@@ -47,13 +55,14 @@ int pieceworkRecalcCommand(const CliArgs& args, QTextStream& out, QTextStream& e
         throw UsageError(QStringLiteral("piecework-recalc --what takes pay, bonuses or both"));
     if (!mainPath.contains(u':') && !QFileInfo::exists(mainPath)) {
         err << "veltron-cli: piecework-recalc: database " << mainPath << " does not exist\n";
-        return 2;
+        return 1;
     }
     try {
         TDM dm;
         dm.openMain(mainPath, dbCredentials());
         if (what != u"bonuses") {
-            const int code = report(QStringLiteral("pay"), piecework::recalcPieceRates(dm, year, month, employer), year,
+            const int code = report(QStringLiteral("pay"),
+                                    piecework::recalcPieceRates(dm, year, month, employer, salaryCardRules()), year,
                                     month, out, err);
             if (code != 0)
                 return code;
@@ -67,7 +76,7 @@ int pieceworkRecalcCommand(const CliArgs& args, QTextStream& out, QTextStream& e
     } catch (const std::exception& e) {
         err << "veltron-cli: piecework-recalc failed: " << e.what() << "\n";
     }
-    return 2;
+    return 1;
 }
 
 int pieceworkReportCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {

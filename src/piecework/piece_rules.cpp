@@ -85,4 +85,20 @@ std::optional<int> articleOfItem(const QString& item) {
 
 int plannedPeriod(int year, int month) { return year * 100 + month; }
 
+QDate bonusDay(int year, int month) { return QDate(year, month, 10); }
+
+int sickLeaveBonusPercent(const std::vector<BonusGroup>& groups, int year, int month) {
+    const QDate day = bonusDay(year, month);
+    const BonusGroup* chosen = nullptr;
+    for (const BonusGroup& g : groups) {
+        if (!g.name.contains(kSickBonusGroupMark) || !day.isValid() || !g.begin.isValid() || !g.end.isValid())
+            continue;
+        if (g.begin > day || g.end < day)
+            continue;
+        if (!chosen || g.begin > chosen->begin || (g.begin == chosen->begin && g.id > chosen->id))
+            chosen = &g;
+    }
+    return chosen ? chosen->percent : 0;
+}
+
 } // namespace piecework

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 // The arithmetic of piece-work, over plain values: pieces, pay, the dates an article is offered
 // on, the rate brigade. No SQL, no widgets.
@@ -53,5 +54,25 @@ std::optional<int> articleOfItem(const QString& item);
 
 // The period a planned change records (DATA1): the year followed by the two-digit month.
 int plannedPeriod(int year, int month);
+
+// A bonus group (SPR_TYPE_ARTIKUL): its name, percentage and the days it is valid.
+struct BonusGroup {
+    int id = 0;
+    QString name;
+    int percent = 0;
+    QDate begin, end;
+};
+
+// The mark in the name of the group that pays the bonus for a month without sick leave.
+inline const QString kSickBonusGroupMark = QStringLiteral("б/л");
+
+// The day a month's bonus groups are taken as valid on: the 10th.
+QDate bonusDay(int year, int month);
+
+// The percentage of the bonus for a month without sick leave: of the "б/л" groups valid on the
+// 10th of the month, both bounds included, the one that began last (when one version ends and the
+// next begins on the 10th, the new one counts; equal starts: the larger id); 0 without one. The
+// salary card and the piece-work recalculations both take it from here.
+int sickLeaveBonusPercent(const std::vector<BonusGroup>& groups, int year, int month);
 
 } // namespace piecework

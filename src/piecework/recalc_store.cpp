@@ -1,17 +1,18 @@
 #include "piecework/recalc_store.h"
 
+#include "core/logs.h"
 #include "data/TDM.h"
 #include "data/helpers/month_checks.h"
 
-#include <QDate>
-#include <QHash>
+#include <QStringList>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace piecework {
 
 namespace {
-
-Money money(const fb::Value& v) { return Money::fromDouble(v.toDouble()); }
-Money kopecks(Money m) { return m.rounded(Money::Step::Kopeck, Money::Halves::AwayFromZero); }
 
 // Whole pieces (halves away from zero) times the rate in units of 0.0001: an exact integer in
 // double precision; to kopecks with halves away from zero, then roubles. The same figure as
@@ -31,17 +32,109 @@ RecalcResult failed(const std::exception& e) {
     return r;
 }
 
-} // namespace
+// A card that cannot be posted again refuses the whole month: thrown to roll the unit back.
+struct CardRefused : std::runtime_error {
+    CardRefused(int idn, CardRepost why)
+        : std::runtime_error("the salary card of employee " + std::to_string(idn) + " could not be posted again"),
+          idn(idn), why(why) {}
+    int idn;
+    CardRepost why;
+};
 
-RecalcResult recalcPieceRates(TDM& dm, int year, int month, int employer) {
+// The month's cards that piece-work concerns: the worker has output of the employer in the month,
+// or the card still holds figures of piece-work (a worker whose output is now nil).
+std::vector<int> cardsConcerned(UnitOfWork& u, int year, int month, int employer) {
+    std::vector<int> idns;
+    for (const fb::Row& r :
+         u.select(QStringLiteral("select k.idn from zp_karta k where k.god=? and k.mes=? and k.rabotodat=? and ("
+                                 " exists (select 1 from sdelno s where s.idn=k.idn and s.god=k.god and s.mes=k.mes"
+                                 "  and s.rab=k.rabotodat)"
+                                 " or coalesce(k.sdelno,0)<>0 or coalesce(k.sumprem,0)<>0 or coalesce(k.prem_bl,0)<>0"
+                                 " or coalesce(k.normohours,0)<>0) order by k.idn"),
+                  {year, month, employer})
+             .rows)
+        idns.push_back(int(r[0].toInt()));
+    return idns;
+}
+
+// Posts every card concerned again; the traces of the cards written are kept for the error log.
+int repostCards(TDM& dm, UnitOfWork& u, int year, int month, int employer, const CardRules& rules,
+                 bool clearBonusPercent, RecalcResult& result, QStringList& traces,
+                 const std::function<void(int, int)>& progress) {
+    if (!rules.repostCard)
+        throw std::logic_error("the piece-work recalculation needs the salary card's posting");
+    const std::vector<int> idns = cardsConcerned(u, year, month, employer);
+    int done = 0;
+    for (int idn : idns) {
+        QString trace;
+        const CardRepost outcome = rules.repostCard(dm, u, idn, year, month, employer, clearBonusPercent, trace);
+        if (progress)
+            progress(++done, int(idns.size()));
+        switch (outcome) {
+        case CardRepost::Written:
+            ++result.cardsWritten;
+            traces << trace;
+            break;
+        case CardRepost::NoCard:
+        case CardRepost::Unchanged:
+            break;
+        case CardRepost::NoRates:
+        case CardRepost::ChangedElsewhere:
+            throw CardRefused(idn, outcome);
+        }
+    }
+    return int(idns.size());
+}
+
+// One recalculation as one unit: the closing read inside it, the recalculation's own writes, then
+// the cards posted again. `bonuses`: the bonus recalculation (only the cards' month is checked,
+// "премия, %" is cleared and the cards recalculated are what it counts).
+RecalcResult finish(TDM& dm, int year, int month, int employer, const CardRules& rules, bool bonuses,
+                    const std::function<void(UnitOfWork&, RecalcResult&)>& ownWrites,
+                    const std::function<void(int, int)>& progress) {
     RecalcResult result;
+    QStringList traces;
     try {
         dm.runUnitOrThrow([&](UnitOfWork& u) {
-            if (IsMonthClosed(u, QStringLiteral("sdelno"), year, month, employer) ||
+            result = {};
+            traces.clear();
+            if ((!bonuses && IsMonthClosed(u, QStringLiteral("sdelno"), year, month, employer)) ||
                 IsMonthClosed(u, QStringLiteral("zp_karta"), year, month, employer)) {
                 result.status = RecalcResult::Status::MonthClosed;
                 return;
             }
+            ownWrites(u, result);
+            const int cards = repostCards(dm, u, year, month, employer, rules, bonuses, result, traces, progress);
+            if (bonuses)
+                result.rows = cards;
+        });
+    } catch (const CardRefused& refused) {
+        RecalcResult r;
+        r.status = RecalcResult::Status::Refused;
+        r.refusedIdn = refused.idn;
+        r.refusal = refused.why;
+        return r;
+    } catch (const std::exception& e) {
+        return failed(e);
+    }
+    if (result.status != RecalcResult::Status::Done) {
+        RecalcResult r;
+        r.status = result.status;
+        return r;
+    }
+    // Every card written is traced with its values once the outcome is known, as the card's own
+    // posting does.
+    for (const QString& trace : traces)
+        WriteErrorLog(trace);
+    return result;
+}
+
+} // namespace
+
+RecalcResult recalcPieceRates(TDM& dm, int year, int month, int employer, const CardRules& rules) {
+    return finish(
+        dm, year, month, employer, rules, false,
+        [&](UnitOfWork& u, RecalcResult& result) {
             const fb::Params period{year, month, employer};
             // The unit's snapshot: the rows counted are the rows the update changes.
             result.rows = int(
@@ -52,97 +145,38 @@ RecalcResult recalcPieceRates(TDM& dm, int year, int month, int employer) {
                                   " where s.god=? and s.mes=? and s.rab=?")
                        .arg(kopecksOf(QStringLiteral("(") + kRepricedPay + u')')),
                    period);
-            // One grouped pass over the month's output joined to the cards by their key: a
-            // correlated sum per card would be chosen over the month's index and grow with the
-            // square of the rows.
-            u.exec(QStringLiteral("merge into zp_karta k using (select idn, sum(zp) as pay from sdelno"
-                                  "   where god=? and mes=? and rab=? group by idn) s"
-                                  " on k.idn=s.idn and k.god=? and k.mes=? and k.rabotodat=?"
-                                  " when matched then update set sdelno=s.pay"),
-                   {year, month, employer, year, month, employer});
-        });
-    } catch (const std::exception& e) {
-        return failed(e);
-    }
-    if (result.status != RecalcResult::Status::Done)
-        result.rows = 0;
-    return result;
+        },
+        {});
 }
 
 QString recalcSummary(int year, int month, int rows) {
     return QStringLiteral("Всего пересчитано для %1 года и месяца № %2 : %3 записи(ей)").arg(year).arg(month).arg(rows);
 }
 
+QString recalcSummary(int year, int month, const RecalcResult& r) {
+    switch (r.status) {
+    case RecalcResult::Status::Done:
+        return recalcSummary(year, month, r.rows) +
+               QStringLiteral("\r\nРасчетных карточек проведено заново: %1").arg(r.cardsWritten);
+    case RecalcResult::Status::MonthClosed:
+        return QStringLiteral("Месяц закрыт для редактирования: перерасчет не выполнен.");
+    case RecalcResult::Status::Refused:
+        return QStringLiteral("Перерасчет не выполнен, ничего не изменено: расчетную карточку работника (идн %1) "
+                              "нельзя провести заново - %2.")
+            .arg(r.refusedIdn)
+            .arg(r.refusal == CardRepost::NoRates
+                     ? QStringLiteral("не найден тариф страховых взносов")
+                     : QStringLiteral("её в это время сохранили на другом рабочем месте; повторите перерасчет"));
+    case RecalcResult::Status::Failed:
+        break;
+    }
+    return kRollbackMessage;
+}
+
 RecalcResult recalcBonuses(TDM& dm, int year, int month, int employer, const CardRules& rules,
                            const std::function<void(int, int)>& progress) {
-    struct Worker {
-        int idn = 0;
-        Money pay, normSeconds, bonus;
-    };
-    RecalcResult result;
-    try {
-        const QDate tenth(year, month, 10);
-        const fb::Params period{year, month, employer};
-        std::vector<Worker> workers;
-        QHash<int, size_t> index;
-        for (const fb::Row& r :
-             dm.Temp.fetchAll(QStringLiteral("select a.idn, sum(a.zp), sum(a.sum_vir * b.norma) from sdelno a"
-                                             " left join spr_artikul b on a.art=b.idn"
-                                             " where a.god=? and a.mes=? and a.rab=? group by a.idn having max(a.zp) > 0"),
-                              period)
-                 .rows) {
-            index.insert(int(r[0].toInt()), workers.size());
-            workers.push_back({int(r[0].toInt()), money(r[1]), money(r[2]), {}});
-        }
-        // Each article's pay earns the percentage of its bonus group valid on the 10th.
-        for (const fb::Row& r :
-             dm.Temp.fetchAll(QStringLiteral("select a.idn, sum(a.zp * c.proc / 100) from sdelno a, spr_artikul b,"
-                                             " spr_type_artikul c where a.art=b.idn and b.tp=c.id and a.god=? and a.mes=?"
-                                             " and a.rab=? and c.date_begin<=? and c.date_end>=? group by a.idn"),
-                              {year, month, employer, tenth, tenth})
-                 .rows)
-            if (auto it = index.find(int(r[0].toInt())); it != index.end())
-                workers[*it].bonus = money(r[1]);
-        const fb::Value sickRate =
-            dm.Temp.scalar(QStringLiteral("select max(proc) from spr_type_artikul where naim like ?"
-                                          " and date_begin<=? and date_end>=?"),
-                           {QStringLiteral("%б/л%"), tenth, tenth});
-        const int sickPercent = int(sickRate.toInt());
-
-        dm.runUnitOrThrow([&](UnitOfWork& u) {
-            if (IsMonthClosed(u, QStringLiteral("zp_karta"), year, month, employer)) {
-                result.status = RecalcResult::Status::MonthClosed;
-                return;
-            }
-            int done = 0;
-            for (const Worker& w : workers) {
-                const fb::Params key{w.idn, year, month, employer};
-                const fb::Table card = u.selectKept(
-                    QStringLiteral("select prem_pers, prem_boln, sumprem, bl_pr, bl_soc, prem_bl from zp_karta"
-                                   " where idn=? and god=? and mes=? and rabotodat=?"),
-                    key);
-                if (progress)
-                    progress(++done, int(workers.size()));
-                if (card.rows.empty())
-                    continue;
-                const fb::Row& c = card.rows[0];
-                const bool bonusByHand = c[0].toString().trimmed() == u"Y";
-                const bool sickBonusByHand = c[1].toString().trimmed() == u"Y";
-                const Money bonus = bonusByHand ? money(c[2]) : kopecks(w.bonus);
-                const Money sickBonus =
-                    sickBonusByHand ? money(c[5]) : rules.sickLeaveBonus(w.pay, money(c[3]), money(c[4]), sickPercent);
-                u.execKept(QStringLiteral("update zp_karta set procprem=0, sumprem=?, prem_bl=?, normohours=?"
-                                          " where idn=? and god=? and mes=? and rabotodat=?"),
-                           {kopecks(bonus).toDouble(), kopecks(sickBonus).toDouble(),
-                            kopecks(rules.normHours(w.normSeconds)).toDouble(), w.idn, year, month, employer});
-                ++result.rows;
-            }
-        });
-    } catch (const std::exception& e) {
-        return failed(e);
-    }
-    if (result.status != RecalcResult::Status::Done)
-        result.rows = 0;
+    RecalcResult result = finish(
+        dm, year, month, employer, rules, true, [](UnitOfWork&, RecalcResult&) {}, progress);
     return result;
 }
 

@@ -1,7 +1,9 @@
 // The payroll self-audit on the small demo enterprise: clean as the demo writes it, and each
 // inconsistency seeded by hand found with its employee, month and the figure the rules give.
 #include "audit/audit_store.h"
+#include "payroll/card/piecework_card_rules.h"
 #include "payroll/card/salary_card_store.h"
+#include "piecework/recalc_store.h"
 #include "payroll/timesheet/timesheet_store.h"
 #include "support/cli_run.h"
 #include "support/test_env.h"
@@ -110,6 +112,23 @@ const std::vector<Seeded>& seededCases() {
         {"the card's piece-rate pay", {QStringLiteral("update zp_karta set sdelno=coalesce(sdelno,0)+50") + kRow},
          Check::Sources, QStringLiteral("ZP_KARTA.SDELNO"), kMonth,
          QStringLiteral("select coalesce(sdelno,0) from zp_karta") + kRow},
+        // The card's parts changed without its totals, as the piece-work recalculation once left
+        // them (new piece-rate pay and bonus beside the old total): the parts' sum is expected.
+        {"a card whose parts no longer add up to its total",
+         {QStringLiteral("update zp_karta set sumprem=coalesce(sumprem,0)+100") + kRow}, Check::CardTotals,
+         QStringLiteral("ZP_KARTA.VSEGO_DOH"), kMonth, QStringLiteral("select vsego_doh+100 from zp_karta") + kRow},
+        {"piece-rate pay and bonus rewritten alone",
+         {QStringLiteral("update zp_karta set sdelno=coalesce(sdelno,0)+300, sumprem=coalesce(sumprem,0)+60") + kRow},
+         Check::CardTotals, QStringLiteral("ZP_KARTA.VSEGO_DOH"), kMonth,
+         QStringLiteral("select vsego_doh+360 from zp_karta") + kRow},
+        {"deductions that no longer add up", {QStringLiteral("update zp_karta set prof=coalesce(prof,0)+25") + kRow},
+         Check::CardTotals, QStringLiteral("ZP_KARTA.VSEGO_VICH"), kMonth,
+         QStringLiteral("select vsego_vich+25 from zp_karta") + kRow},
+        {"an amount to pay that is not what the totals leave",
+         {QStringLiteral("update zp_karta set summavid=summavid+10") + kRow}, Check::CardTotals,
+         QStringLiteral("ZP_KARTA.SUMMAVID"), kMonth, QStringLiteral("select summavid from zp_karta") + kRow},
+        {"the card's tax withheld beside its ESN row's", {QStringLiteral("update zp_karta set podoh=podoh+7") + kRow},
+         Check::CardAndEsn, QStringLiteral("ESN.PODOH"), kMonth, QStringLiteral("select podoh+7 from zp_karta") + kRow},
         {"a log row after the closing",
          {QStringLiteral("insert into obj_revoke (idn, tabl, god, mes, is_revoke, rab) values (1, \"zp_karta\", 2012, "
                          "3, 1, 1)"),
@@ -256,10 +275,11 @@ TEST(Audit, TheBatchCommandSaysItsFindingsAndExitStatus) {
     db.dm().openMain(testDatabase(path), testCredentials());
 
     EXPECT_EQ(runCliWith({QStringLiteral("audit"), QStringLiteral("--main"), path}).code, 2);
+    // A database that cannot be opened is a failure, not a wrong command line.
     EXPECT_EQ(runCliWith({QStringLiteral("audit"), QStringLiteral("--year"), QStringLiteral("2012"),
                           QStringLiteral("--main"), path + QStringLiteral(".none")})
                   .code,
-              2);
+              1);
 }
 
 // Months closed one after another, with nothing written into them afterwards, are clean: the
@@ -274,4 +294,35 @@ TEST(Audit, MonthsClosedInTurnAreClean) {
     });
     const audit::AuditResult r = auditOf(db.dm());
     EXPECT_TRUE(r.clean()) << r.findings.size();
+}
+
+// The piece-work recalculations on the demo after the article rates went up: every card they
+// concern is posted again through the card's own computation, so the month stays consistent and
+// the self-audit finds nothing; each card is what opening it computes. Before, the cards took the
+// new piece-rate pay and bonuses beside their old totals and tax, and the audit (without the check
+// of the card's totals) found nothing either.
+TEST(Audit, ThePieceworkRecalculationsLeaveTheMonthConsistent) {
+    DemoCopy db;
+    db.alter({QStringLiteral("update spr_artikul set rasc=rasc*1.37 where rasc>0")}, 0);
+    const piecework::RecalcResult pay = piecework::recalcPieceRates(db.dm(), kYear, kMonth, 1, salaryCardRules());
+    ASSERT_EQ(pay.status, piecework::RecalcResult::Status::Done) << pay.error.toStdString();
+    EXPECT_GT(pay.cardsWritten, 0);
+    const piecework::RecalcResult bonuses = piecework::recalcBonuses(db.dm(), kYear, kMonth, 1, salaryCardRules());
+    ASSERT_EQ(bonuses.status, piecework::RecalcResult::Status::Done) << bonuses.error.toStdString();
+    EXPECT_EQ(bonuses.cardsWritten, 0) << "the repricing posted every card already";
+
+    const audit::AuditResult month = auditOf(db.dm(), 1, kMonth, kMonth);
+    for (const audit::Finding& f : month.findings)
+        ADD_FAILURE() << f.idn << " " << f.month << " " << f.what.toStdString() << " " << f.stored.toStdString()
+                      << " / " << f.expected.toStdString();
+    const fb::Table workers = db.dm().Temp.fetchAll(
+        QStringLiteral("select distinct idn from sdelno where god=2012 and mes=3 and rab=1 and zp>0"));
+    db.dm().Temp.close();
+    ASSERT_FALSE(workers.rows.empty());
+    for (const fb::Row& w : workers.rows) {
+        const CardKey key{int(w[0].toInt()), kYear, kMonth, 1};
+        const OpenedCard opened = openSalaryCard(db.dm(), key);
+        EXPECT_TRUE(opened.changedFields.isEmpty()) << key.idn << ": " << opened.changedFields.join(u' ').toStdString();
+        EXPECT_EQ(readCardPayable(db.dm(), key), card::kopecks(opened.card.SummaVid)) << key.idn;
+    }
 }

@@ -3,6 +3,8 @@
 // article the window writes.
 #include "piecework_fixture.h"
 
+#include "payroll/card/salary_card_store.h"
+#include "personnel/employee_store.h"
 #include "piecework/report_store.h"
 #include "reports/ods_reader.h"
 #include "reports/template_install.h"
@@ -31,23 +33,41 @@ protected:
 
 TEST_F(PieceworkCli, RecalcRepricesTheMonthAndRefusesAClosedOne) {
     const int a = article(QStringLiteral("Платье"), "2");
-    save({7, 2012, 3, 1, a}, {"12,5"});
-    save({8, 2012, 3, 1, a}, {"3"});
-    exec(QStringLiteral("insert into zp_karta(idn, god, mes, rabotodat) values(7, 2012, 3, 1)"));
+    prepareEmployeeTables(db.dm(), 2012, 1);
+    NewEmployee p;
+    p.fam = QStringLiteral("Швецова");
+    p.ima = QStringLiteral("Анна");
+    p.otch = QStringLiteral("Петровна");
+    p.pol = QStringLiteral("Ж");
+    p.dateRoj = QDate(1960, 5, 1);
+    p.typeNalog = QStringLiteral("1");
+    int first = 0, second = 0;
+    ASSERT_TRUE(db.dm().runUnit([&](UnitOfWork& u) {
+        first = addEmployee(u, p, 2012, 1);
+        second = addEmployee(u, p, 2012, 1);
+    }));
+    save({first, 2012, 3, 1, a}, {"12,5"});
+    save({second, 2012, 3, 1, a}, {"3"});
+    // The first worker's card, posted as the window posts it.
+    const CardKey key{first, 2012, 3, 1};
+    OpenedCard opened = openSalaryCard(db.dm(), key);
+    ASSERT_EQ(postSalaryCard(db.dm(), key, opened.card, card::recompute(opened.card, opened.sources)),
+              MonthWrite::Written);
     exec(QStringLiteral("update spr_artikul set rasc=3.3333 where idn=?"), {a});
 
     const CliRun done = run({QStringLiteral("piecework-recalc"), QStringLiteral("--year"), QStringLiteral("2012"),
                              QStringLiteral("--month"), QStringLiteral("3"), QStringLiteral("--employer"), QStringLiteral("1")});
     EXPECT_EQ(done.code, 0) << done.err.toStdString();
-    EXPECT_TRUE(done.out.contains(recalcSummary(2012, 3, 2))) << done.out.toStdString();
-    EXPECT_EQ(cardPay(7), pieceRatePay(rub("3.3333"), 13000));
+    EXPECT_TRUE(done.out.contains(recalcSummary(2012, 3, 2) + QStringLiteral("; salary cards posted again: 1")))
+        << done.out.toStdString();
+    EXPECT_EQ(cardPay(first), pieceRatePay(rub("3.3333"), 13000));
 
     exec(QStringLiteral("insert into obj_revoke(tabl, god, mes, is_revoke, rab) values('sdelno', 2012, 3, 1, 1)"));
     exec(QStringLiteral("update spr_artikul set rasc=5 where idn=?"), {a});
     const CliRun closed = run({QStringLiteral("piecework-recalc"), QStringLiteral("--year"), QStringLiteral("2012"),
                                QStringLiteral("--month"), QStringLiteral("3"), QStringLiteral("--employer"), QStringLiteral("1")});
     EXPECT_EQ(closed.code, 1);
-    EXPECT_EQ(cardPay(7), pieceRatePay(rub("3.3333"), 13000));
+    EXPECT_EQ(cardPay(first), pieceRatePay(rub("3.3333"), 13000));
 
     EXPECT_EQ(run({QStringLiteral("piecework-recalc"), QStringLiteral("--year"), QStringLiteral("2012"),
                    QStringLiteral("--month"), QStringLiteral("13"), QStringLiteral("--employer"), QStringLiteral("1")})
@@ -65,7 +85,7 @@ TEST_F(PieceworkCli, ArticleReportIsTheWindowsReport) {
                           QStringLiteral("--employer"), QStringLiteral("1"), QStringLiteral("--forms"),
                           shippedTemplatesDir(), QStringLiteral("--out"), out});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    const QString path = out + QStringLiteral("/Отчеты/Отчет по артикулам 2012_3.ods");
+    const QString path = out + QStringLiteral("/Отчеты/Отчет по артикулам 2012_3 работодатель 1.ods");
     EXPECT_TRUE(r.out.contains(path)) << r.out.toStdString();
     const odsread::Sheet sheet = odsread::read(path).sheets.at(0);
     const std::vector<ArticleLine> lines = readArticleReport(db.dm(), 2012, 3, 1);

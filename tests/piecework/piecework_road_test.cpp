@@ -3,7 +3,9 @@
 // norm hours of this employer's output.
 #include "app/TF_Main.h"
 #include "core/session.h"
+#include "data/working_period.h"
 #include "payroll/card/salary_card_store.h"
+#include "piecework/article_store.h"
 #include "piecework/output_store.h"
 #include "payroll/card/salary_card.h"
 #include "piecework/recalc_store.h"
@@ -110,6 +112,17 @@ TEST(PieceworkRoad, ThePageNarrowsTheListToABrigadeAndChoosesTheArticleGroup) {
     ASSERT_TRUE(env.connect()) << env.dialogs().messages.join(u'|').toStdString();
     TF_Main& window = env.window();
     window.chooseMonth(3);
+    // A group listed before the one the production card starts with.
+    TDM& dm = *window.dm();
+    int earlier = 2;
+    while (dm.Temp.scalar(QStringLiteral("select count(*) from spr_artikul where idn=?"), {earlier}).toInt() > 0)
+        ++earlier;
+    dm.Temp.close();
+    ASSERT_LT(earlier, piecework::kStartingArticleGroup);
+    ASSERT_TRUE(dm.runUnit([&](UnitOfWork& u) {
+        u.exec(QStringLiteral("insert into spr_artikul(idn, naim, parent) values(?, ?, 1)"),
+               {earlier, QStringLiteral("Трикотаж")});
+    }));
     QWidget* page = window.page(QStringLiteral("Сдельщики"));
     ASSERT_NE(page, nullptr);
     window.pages()->setCurrentWidget(page);
@@ -124,7 +137,6 @@ TEST(PieceworkRoad, ThePageNarrowsTheListToABrigadeAndChoosesTheArticleGroup) {
     const int members = window.Personal().rowCount();
     EXPECT_GT(members, 0);
     EXPECT_LT(members, everyone);
-    TDM& dm = *window.dm();
     const int inBrigade = int(dm.Temp.scalar(QStringLiteral("select count(*) from personal_2012_1 where brigada=?"),
                                              {brigade.toInt()}).toInt());
     dm.Temp.close();
@@ -133,9 +145,20 @@ TEST(PieceworkRoad, ThePageNarrowsTheListToABrigadeAndChoosesTheArticleGroup) {
     emit brigades->activated(0);
     EXPECT_EQ(window.Personal().rowCount(), everyone);
 
+    // The group box shows the group the production card offers articles of (it once showed the
+    // first group listed while the card used 550).
     auto* groups = child<QComboBox>(*page, "Combo_Art_Work");
-    ASSERT_GT(groups->count(), 0);
+    ASSERT_GT(groups->count(), 1);
+    EXPECT_EQ(groups->itemText(0), QStringLiteral("Трикотаж"));
     EXPECT_EQ(piecework::currentArticleGroup(), 550);
+    EXPECT_EQ(groups->currentText(), piecework::nameOf(dm, piecework::NameList::Group, 550));
+    EXPECT_EQ(groups->currentData().toInt(), 550);
+    dm.Temp.close();
+    // Another group chosen is the one the card uses.
+    groups->setCurrentIndex(0);
+    emit groups->activated(0);
+    EXPECT_EQ(piecework::currentArticleGroup(), earlier);
+    piecework::currentArticleGroup() = piecework::kStartingArticleGroup;
 }
 
 TEST(PieceworkRoad, TheOutputLogPageFindsTheEmployeesSaves) {
@@ -161,11 +184,40 @@ TEST(PieceworkRoad, TheOutputLogPageFindsTheEmployeesSaves) {
     auto* grid = child<QTableWidget>(*page, "Log_grid");
     ASSERT_EQ(grid->rowCount(), 2);
     EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("ws1"));
-    EXPECT_EQ(grid->item(0, 2)->text(), piecework::piecesText(card.days[0]));
+    EXPECT_EQ(grid->horizontalHeaderItem(4)->text(), QStringLiteral("1"));
+    EXPECT_EQ(grid->item(0, 4)->text(), piecework::piecesText(card.days[0]));
     // Another month: nothing saved there.
     child<QComboBox>(*page, "Log_mes")->setCurrentIndex(5);
     child<QPushButton>(*page, "Button7")->click();
     EXPECT_EQ(grid->rowCount(), 0);
+
+    // "все" months and articles: every row says which month and article it is of (they once
+    // showed only the author, the time and the days).
+    auto* articles = child<QComboBox>(*page, "Log_art");
+    const int articleItem = articles->findData(art);
+    ASSERT_GT(articleItem, 0);
+    const QString articleText = articles->itemText(articleItem);
+    child<QComboBox>(*page, "Log_mes")->setCurrentIndex(12);
+    ASSERT_EQ(child<QComboBox>(*page, "Log_mes")->currentText(), QStringLiteral("все"));
+    articles->setCurrentIndex(0);
+    child<QPushButton>(*page, "Button7")->click();
+    EXPECT_EQ(grid->horizontalHeaderItem(2)->text(), QStringLiteral("месяц"));
+    EXPECT_EQ(grid->horizontalHeaderItem(3)->text(), QStringLiteral("артикул"));
+    const int all = int(dm.Temp.scalar(QStringLiteral("select count(*) from sdelno_log where idn=? and god=2012 and rab=1"),
+                                       {idn}).toInt());
+    dm.Temp.close();
+    ASSERT_EQ(grid->rowCount(), all);
+    int ours = 0;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        EXPECT_FALSE(grid->item(r, 2)->text().isEmpty()) << r;
+        EXPECT_FALSE(grid->item(r, 3)->text().isEmpty()) << r;
+        if (grid->item(r, 0)->text() == u"ws1") {
+            ++ours;
+            EXPECT_EQ(grid->item(r, 2)->text(), monthName(3));
+            EXPECT_EQ(grid->item(r, 3)->text(), articleText);
+        }
+    }
+    EXPECT_EQ(ours, 2);
 }
 
 TEST(PieceworkRoad, TheServiceMenuRecalculatesTheMonth) {
@@ -180,7 +232,7 @@ TEST(PieceworkRoad, TheServiceMenuRecalculatesTheMonth) {
     dialogs.messages.clear();
     window.menuAction(QStringLiteral("Перерасчет ЗП сдельщиков"))->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages[0], piecework::recalcSummary(2012, 3, rows));
+    EXPECT_TRUE(dialogs.messages[0].startsWith(piecework::recalcSummary(2012, 3, rows))) << dialogs.messages[0].toStdString();
 
     dialogs.confirmAnswers = {true};
     window.menuAction(QStringLiteral("Перерасчет Сдельной Премии, Премии за отс. б/л и Нормочасов"))->trigger();

@@ -42,6 +42,10 @@ std::ostream& operator<<(std::ostream& os, Outcome o) {
 Outcome of(MonthWrite w) {
     return w == MonthWrite::Written ? Outcome::Written : w == MonthWrite::MonthClosed ? Outcome::Refused : Outcome::Failed;
 }
+Outcome of(timesheet::AddResult r) {
+    using A = timesheet::AddResult;
+    return r == A::Written ? Outcome::Written : r == A::MonthClosed ? Outcome::Refused : Outcome::Failed;
+}
 Outcome of(const piecework::RecalcResult& r) {
     using S = piecework::RecalcResult::Status;
     return r.status == S::Done ? Outcome::Written : r.status == S::MonthClosed ? Outcome::Refused : Outcome::Failed;
@@ -99,7 +103,7 @@ public: // the table of writers drives the fixture from lambdas
         // The month as earlier writes left it: a card with its registers, a day of the
         // timesheet and a piece-work output row.
         ASSERT_EQ(postCard(8000)(), Outcome::Written);
-        ASSERT_EQ(timesheet::addEntry(dm(), month(), 1, kWork, 8), MonthWrite::Written);
+        ASSERT_EQ(timesheet::addEntry(dm(), month(), 1, kWork, 8), timesheet::AddResult::Written);
         ASSERT_EQ(saveOutput(10)(), Outcome::Written);
         for (const timesheet::DayKind& k : timesheet::loadDayKinds(dm()))
             if (k.symbol == kWork)
@@ -231,7 +235,7 @@ public: // the table of writers drives the fixture from lambdas
             {"piece-work: repricing",
              [](ClosedMonthWrites& t) {
                  t.exec(QStringLiteral("update spr_artikul set rasc=3.5 where idn=?"), {t.article});
-                 return [&t] { return of(piecework::recalcPieceRates(t.dm(), kYear, kMonth, kEmployer)); };
+                 return [&t] { return of(piecework::recalcPieceRates(t.dm(), kYear, kMonth, kEmployer, salaryCardRules())); };
              },
              true},
             {"piece-work: bonuses and norm hours",

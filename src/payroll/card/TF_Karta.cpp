@@ -6,6 +6,7 @@
 #include "app/screen_fit.h"
 #include "core/session.h"
 #include "data/TDM.h"
+#include "data/working_period.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -294,10 +295,8 @@ void TF_Karta::buildForm(const QString& periodText) {
 
     // Leaving any amount field recomputes the card; entering a deduction shows its hint.
     for (QLineEdit* box : m_boxes)
-        if (!box->isReadOnly()) {
+        if (!box->isReadOnly())
             box->installEventFilter(this);
-            connect(box, &QLineEdit::textEdited, this, [this] { m_edited = true; });
-        }
     m_rabDays->installEventFilter(this);
     m_procPrem->installEventFilter(this);
 }
@@ -412,7 +411,7 @@ void TF_Karta::showPreview() {
 void TF_Karta::recalculate() {
     gather();
     m_preview = card::recompute(m_card, m_sources);
-    m_edited = false;
+    m_carried = false;
     showCard();
     showPreview();
 }
@@ -426,20 +425,22 @@ void TF_Karta::rereadPayments() {
 void TF_Karta::carryPayable() {
     gather();
     m_card.Ost_perenos = m_card.SummaVid;
+    m_carried = true;
     showCard();
 }
 
 void TF_Karta::save() {
     if (!m_save->isEnabled())
         return;
-    // The posting stores what the screen shows. A field typed into and not yet left is
-    // recomputed first, as leaving it would; otherwise nothing is recomputed, so that a remainder
-    // set by "  -- >" is stored as shown.
-    if (m_edited) {
-        recalculate();
-    } else {
-        gather();
-        m_preview = card::computePreview(m_card, m_sources);
+    // The posting stores the card's own computation of what the fields hold, whether or not the
+    // last field was left (a value put into a field without typing marks nothing as edited). The
+    // one figure kept as shown is a remainder that "  -- >" set since the last recomputation.
+    const bool carried = m_carried;
+    const Money carriedRemainder = m_card.Ost_perenos;
+    recalculate();
+    if (carried) {
+        m_card.Ost_perenos = carriedRemainder;
+        showCard();
     }
     const CardPosting posting = postOpenedSalaryCard(m_dm, m_key, m_card, m_preview, m_storedRow);
     if (posting.changedElsewhere || posting.esnChangedElsewhere) {
@@ -448,6 +449,7 @@ void TF_Karta::save() {
     }
     switch (posting.outcome) {
     case MonthWrite::Written:
+        offerLaterMonths();
         accept();
         return;
     case MonthWrite::MonthClosed:
@@ -459,6 +461,21 @@ void TF_Karta::save() {
         // Told already; the card stays as typed: the clerk may try again or leave.
         return;
     }
+}
+
+void TF_Karta::offerLaterMonths() {
+    // The later months carry this month's remainder and count its income and tax in their
+    // year-to-date tax: posted before this change, they are out of date until posted again.
+    const std::vector<int> later = laterPostedMonths(m_dm, m_key);
+    if (later.empty())
+        return;
+    QStringList names;
+    for (int month : later)
+        names << monthName(month);
+    if (!Dialogs::current().confirm(kLaterMonthsPosted.arg(names.join(QStringLiteral(", "))),
+                                    QStringLiteral("Внимание!")))
+        return;
+    Dialogs::current().message(laterMonthsText(repostLaterMonths(m_dm, m_key)));
 }
 
 void TF_Karta::resolveChangeElsewhere(const CardPosting& posting) {
@@ -481,7 +498,7 @@ void TF_Karta::reloadKeepingTyped() {
         if (!box->isReadOnly())
             typed.insert(box->objectName(), box->text());
     load();
-    m_edited = false;
+    m_carried = false;
     QStringList differing;
     for (auto it = typed.cbegin(); it != typed.cend(); ++it) {
         QLineEdit* box = m_boxes.value(it.key());

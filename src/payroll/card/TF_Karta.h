@@ -68,7 +68,7 @@ private:
     QLabel* m_st13;
     QMap<QString, QLabel*> m_previewLabels;
     QPushButton* m_save;
-    bool m_edited = false; // a field was typed into since the last recomputation
+    bool m_carried = false; // "  -- >" set the remainder since the last recomputation
 
     void buildForm(const QString& periodText);
     void load();
@@ -80,5 +80,8 @@ private:
     // Another workstation saved the card or the month's social-tax row meanwhile: save over it
     // deliberately, or reload it with what was typed shown beside the stored figures.
     void resolveChangeElsewhere(const CardPosting& posting);
+    // After a save: the later months of the year whose cards are posted are named, and posted
+    // again when the clerk agrees (each a posting of its own, closed months left as they are).
+    void offerLaterMonths();
     void reloadKeepingTyped();
 };

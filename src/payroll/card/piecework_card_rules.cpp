@@ -1,18 +1,24 @@
 #include "payroll/card/piecework_card_rules.h"
 
-#include "payroll/card/salary_card.h"
+#include "payroll/card/salary_card_store.h"
 
 piecework::CardRules salaryCardRules() {
-    return {[](Money seconds) {
-                SalaryCard c;
-                card::computeNormFulfilment(c, seconds);
-                return c.Normohours;
-            },
-            [](Money pay, Money sick, Money social, int percent) {
-                SalaryCard c;
-                c.Sdelno = pay;
-                c.Bl_pr = sick;
-                c.BL_soc = social;
-                return card::sickLeaveBonus(c, percent);
-            }};
+    return {[](TDM& dm, UnitOfWork& u, int idn, int year, int month, int employer, bool clearBonusPercent,
+               QString& trace) {
+        const RepostedCard r = repostStoredCard(dm, u, {idn, year, month, employer}, {clearBonusPercent});
+        trace = r.trace;
+        switch (r.outcome) {
+        case RepostedCard::Outcome::NoCard:
+            return piecework::CardRepost::NoCard;
+        case RepostedCard::Outcome::Unchanged:
+            return piecework::CardRepost::Unchanged;
+        case RepostedCard::Outcome::Written:
+            return piecework::CardRepost::Written;
+        case RepostedCard::Outcome::NoRates:
+            return piecework::CardRepost::NoRates;
+        case RepostedCard::Outcome::ChangedElsewhere:
+            break;
+        }
+        return piecework::CardRepost::ChangedElsewhere;
+    }};
 }

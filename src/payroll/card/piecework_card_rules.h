@@ -2,7 +2,8 @@
 
 #include "piecework/recalc_store.h"
 
-// The salary card's own rules (norm hours of the norm seconds, the bonus for no sick leave),
-// handed to the piece-work bonus recalculation, which sits below the card and cannot call them
-// itself. The program, the batch tool and the tests all hand these.
+// The salary card's own posting, handed to the piece-work recalculations, which sit below the
+// card and cannot call it themselves: each card they concern is posted again through the card's
+// computation (repostStoredCard) in their unit. The program, the batch tool and the tests all
+// hand these.
 piecework::CardRules salaryCardRules();

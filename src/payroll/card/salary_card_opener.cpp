@@ -51,7 +51,9 @@ protected:
         if (key != Qt::Key_Return && key != Qt::Key_Enter)
             return QObject::eventFilter(watched, event);
         const int idn = int(m_host.Personal().field(QStringLiteral("IDN")).toInt());
-        if (m_piecework && m_piecework->isChecked()) {
+        // The switch counts only while its page is among the signed-in role's pages: a role
+        // without the piece-work page (kept aside for another sign-in) opens the card.
+        if (m_piecework && m_host.page(QStringLiteral("Сдельщики")) && m_piecework->isChecked()) {
             if (session().CurrMonth < 1)
                 Dialogs::current().message(kChooseMonthFirst);
             else if (!m_host.openWindow(QStringLiteral("Выработка"), idn))

@@ -8,11 +8,13 @@
 #include "data/helpers/month_checks.h"
 #include "data/helpers/stored_row.h"
 #include "data/sql_names.h"
+#include "data/working_period.h"
 #include "taxes/income_tax_store.h"
 #include "payroll/timesheet/timesheet_store.h"
 #include "taxes/contributions_store.h"
 #include "taxes/esn_card/esn_card_store.h"
 #include "taxes/esn_month_store.h"
+#include "piecework/piece_rules.h"
 
 #include <QDateTime>
 
@@ -20,7 +22,6 @@ namespace {
 
 // Brigades 1 … 5 share the rates of brigade 1.
 constexpr int kFirstBrigadeOfOwnRates = 6;
-const QString kSickBonusGroup = QStringLiteral("б/л");
 const QString kExtraBonusGroup = QStringLiteral("премия");
 
 Money money(const fb::Value& v) { return Money::fromDouble(v.toDouble()); }
@@ -34,7 +35,7 @@ bool manual(const fb::Value& v) { return v.toString().trimmed() != u"N"; }
 QDate firstDay(const CardKey& k) { return QDate(k.year, k.month, 1); }
 QDate lastDay(const CardKey& k) { return QDate(k.year, k.month, DaysInMonth(k.month, k.year, 28)); }
 // Bonus groups are taken as valid on the 10th of the month.
-QDate bonusDay(const CardKey& k) { return QDate(k.year, k.month, 10); }
+QDate bonusDay(const CardKey& k) { return piecework::bonusDay(k.year, k.month); }
 
 // A date of the card's month as a bound value. A year and month that make no date (the window
 // always has a working month; other callers may not) are said with `failure` and bind NULL: the
@@ -135,43 +136,46 @@ Employee readEmployee(TDM& dm, const CardKey& k) {
 }
 
 // The bonus groups the card uses, read at once: whether a sick-leave bonus group is still valid
-// in the month, its percentage on the 10th, and the divisor of the additional bonus.
+// in the month, its percentage on the 10th (the one lookup the piece-work recalculations share),
+// and the divisor of the additional bonus.
 void readBonusGroups(TDM& dm, const CardKey& k, OpenedCard& opened) {
     const fb::Table t = dm.fetchKept(
-        QStringLiteral("select naim, proc, date_begin, date_end from spr_type_artikul"
+        QStringLiteral("select naim, proc, date_begin, date_end, id from spr_type_artikul"
                        " where naim like ? or naim like ? order by id"),
-        {u'%' + kSickBonusGroup + u'%', u'%' + kExtraBonusGroup + u'%'});
+        {u'%' + piecework::kSickBonusGroupMark + u'%', u'%' + kExtraBonusGroup + u'%'});
     const QDate first = firstDay(k);
-    const QDate tenth = bonusDay(k);
     if (!first.isValid())
         Dialogs::current().message(QStringLiteral("Ошибка преобразования даты"));
-    bool percentFound = false, divisorFound = false;
+    std::vector<piecework::BonusGroup> groups;
+    bool divisorFound = false;
     for (const fb::Row& r : t.rows) {
         const QString name = r[0].toString();
         const QDate begin = r[2].toDate(), end = r[3].toDate();
-        if (name.contains(kSickBonusGroup)) {
+        if (name.contains(piecework::kSickBonusGroupMark)) {
             if (end.isValid() && end >= first)
                 opened.sickBonusAvailable = true;
-            if (!percentFound && begin.isValid() && end.isValid() && begin < tenth && end > tenth) {
-                opened.sources.sickBonusPercent = int(r[1].toInt());
-                percentFound = true;
-            }
+            groups.push_back({int(r[4].toInt()), name, int(r[1].toInt()), begin, end});
         }
         if (name.contains(kExtraBonusGroup) && !divisorFound && end.isValid() && end >= first) {
             opened.sources.extraBonusDivisor = int(r[1].toInt());
             divisorFound = true;
         }
     }
+    opened.sources.sickBonusPercent = piecework::sickLeaveBonusPercent(groups, k.year, k.month);
 }
 
 } // namespace
 
-PieceRateFigures readPieceRateFigures(TDM& dm, const CardKey& k) {
+namespace {
+
+using Fetch = std::function<fb::Table(const QString&, const fb::Params&)>;
+
+PieceRateFigures pieceRateFigures(const Fetch& fetch, const CardKey& k) {
     const fb::Value tenth = monthDate(bonusDay(k));
     const fb::Value first = monthDate(firstDay(k), QStringLiteral("Ошибка в дате первого дня."));
     // One request for the three sums: the month's output, its bonus and its bank payments.
     const fb::Row r =
-        dm.fetchKept(
+        fetch(
               QStringLiteral(
                   "select"
                   " (select sum(a.zp_rasch) from sdelno a where a.idn=? and a.god=? and a.mes=? and a.rab=?),"
@@ -196,6 +200,16 @@ PieceRateFigures readPieceRateFigures(TDM& dm, const CardKey& k) {
     f.bankAdvance = money(r[4]);
     f.bankPaid = money(r[3]) - f.bankAdvance;
     return f;
+}
+
+} // namespace
+
+PieceRateFigures readPieceRateFigures(TDM& dm, const CardKey& k) {
+    return pieceRateFigures([&dm](const QString& sql, const fb::Params& p) { return dm.fetchKept(sql, p); }, k);
+}
+
+PieceRateFigures readPieceRateFigures(UnitOfWork& u, const CardKey& k) {
+    return pieceRateFigures([&u](const QString& sql, const fb::Params& p) { return u.selectKept(sql, p); }, k);
 }
 
 void applyPieceRateFigures(SalaryCard& card, CardSources& sources, const PieceRateFigures& f) {
@@ -394,20 +408,25 @@ namespace {
 // Which of the rows a card opened on was saved elsewhere since.
 enum class ChangedRow { None, Card, Esn };
 
+// The card's statement: the month's row replaced. Every column is given, so updating a stored
+// row leaves what a delete and an insert would, and keeps the row where it is (its index entries
+// stay as they are, so the commit writes fewer pages).
+QString cardReplaceSql(size_t columns) {
+    return QStringLiteral("update or insert into zp_karta values(") + placeholders(columns) +
+           QStringLiteral(") matching (idn,god,mes,rabotodat)");
+}
+
+fb::Params allColumns(const CardRow& row) {
+    fb::Params all = row.head;
+    all.insert(all.end(), row.tail.begin(), row.tail.end());
+    return all;
+}
+
 // The posting; with `opened`, only while the stored card and the month's ESN row are still the
 // ones the window opened (`changed` tells which was not, and then nothing is written).
 MonthWrite post(TDM& dm, const CardKey& k, const SalaryCard& c, const CardPreview& preview,
                 const CardRowsAsOpened* opened, ChangedRow& changed) {
-    const fb::Params key{k.idn, k.year, k.month, k.employer};
-    const CardRow row = cardRow(k, c);
-    fb::Params all = row.head;
-    all.insert(all.end(), row.tail.begin(), row.tail.end());
-    // The month's row replaced: every column is given, so updating a stored row leaves what a
-    // delete and an insert would, and keeps the row where it is (its index entries stay as they
-    // are, so the commit writes fewer pages).
-    const QString replace = QStringLiteral("update or insert into zp_karta values(") + placeholders(all.size()) +
-                           QStringLiteral(") matching (idn,god,mes,rabotodat)");
-    bool attempted = false;
+    QString trace;
     const MonthWrite result = writeUnlessClosed(
         dm, {QStringLiteral("zp_karta"), k.year, k.month, k.employer},
         [&](UnitOfWork& u) {
@@ -422,43 +441,51 @@ MonthWrite post(TDM& dm, const CardKey& k, const SalaryCard& c, const CardPrevie
                 changed = ChangedRow::Esn;
                 return;
             }
-            attempted = true;
-            u.execKept(replace, all);
-
-            fb::Params logged = row.head;
-            logged.push_back(QDateTime::currentDateTime());
-            logged.push_back(ComputerName());
-            logged.insert(logged.end(), row.tail.begin(), row.tail.end());
-            u.execKept(QStringLiteral("insert into zp_karta_log values(") + placeholders(logged.size()) + u')', logged);
-
-            const QString esnColumns = esnCardColumns(k.year);
-            u.execKept(QStringLiteral("update or insert into esn (") + esnColumns + QStringLiteral(") values(") +
-                       placeholders(size_t(esnColumns.count(u',') + 1)) +
-                       QStringLiteral(") matching (idn,god,mes,rabotodat)"),
-                   esnRow(k, c, preview.contributions));
-            u.execKept(QStringLiteral("update esn set daysboln=coalesce(daysboln,0), daysnozp=coalesce(daysnozp,0),"
-                                  " d_b=coalesce(d_b,0), s_b=coalesce(s_b,0), d_o=coalesce(d_o,0),"
-                                  " s_o=coalesce(s_o,0) where idn=? and god=? and mes=? and rabotodat=?"),
-                   key);
-            fb::Params logKey{QDateTime::currentDateTime(), ComputerName()};
-            logKey.insert(logKey.end(), key.begin(), key.end());
-            u.execKept(QStringLiteral("insert into esn_log (") + kEsnLogColumns + QStringLiteral(",data,comp) select ") +
-                       kEsnLogColumns + QStringLiteral(",cast(? as timestamp),cast(? as varchar(64)) from esn"
-                                                       " where idn=? and god=? and mes=? and rabotodat=?"),
-                   logKey);
-
-            writeRegisters(u, k, c, preview);
+            trace = writeCardRows(u, k, c, preview);
         },
         kCardSaveFailed);
     // Every card written is traced in the error log with its values. The log is no part of the
     // posting: it is written once the outcome is known, and a log that cannot be written changes
     // nothing of it.
-    if (attempted)
-        WriteErrorLog(describe(replace, all));
+    if (!trace.isEmpty())
+        WriteErrorLog(trace);
     return result;
 }
 
 } // namespace
+
+QString writeCardRows(UnitOfWork& u, const CardKey& k, const SalaryCard& c, const CardPreview& preview) {
+    const fb::Params key{k.idn, k.year, k.month, k.employer};
+    const CardRow row = cardRow(k, c);
+    const fb::Params all = allColumns(row);
+    const QString replace = cardReplaceSql(all.size());
+    u.execKept(replace, all);
+
+    fb::Params logged = row.head;
+    logged.push_back(QDateTime::currentDateTime());
+    logged.push_back(ComputerName());
+    logged.insert(logged.end(), row.tail.begin(), row.tail.end());
+    u.execKept(QStringLiteral("insert into zp_karta_log values(") + placeholders(logged.size()) + u')', logged);
+
+    const QString esnColumns = esnCardColumns(k.year);
+    u.execKept(QStringLiteral("update or insert into esn (") + esnColumns + QStringLiteral(") values(") +
+                   placeholders(size_t(esnColumns.count(u',') + 1)) +
+                   QStringLiteral(") matching (idn,god,mes,rabotodat)"),
+               esnRow(k, c, preview.contributions));
+    u.execKept(QStringLiteral("update esn set daysboln=coalesce(daysboln,0), daysnozp=coalesce(daysnozp,0),"
+                              " d_b=coalesce(d_b,0), s_b=coalesce(s_b,0), d_o=coalesce(d_o,0),"
+                              " s_o=coalesce(s_o,0) where idn=? and god=? and mes=? and rabotodat=?"),
+               key);
+    fb::Params logKey{QDateTime::currentDateTime(), ComputerName()};
+    logKey.insert(logKey.end(), key.begin(), key.end());
+    u.execKept(QStringLiteral("insert into esn_log (") + kEsnLogColumns + QStringLiteral(",data,comp) select ") +
+                   kEsnLogColumns + QStringLiteral(",cast(? as timestamp),cast(? as varchar(64)) from esn"
+                                                   " where idn=? and god=? and mes=? and rabotodat=?"),
+               logKey);
+
+    writeRegisters(u, k, c, preview);
+    return describe(replace, all);
+}
 
 MonthWrite postSalaryCard(TDM& dm, const CardKey& k, const SalaryCard& c, const CardPreview& preview) {
     ChangedRow changed = ChangedRow::None;
@@ -478,4 +505,193 @@ CardPosting postOpenedSalaryCard(TDM& dm, const CardKey& k, const SalaryCard& c,
     }
     posting.esnChangedElsewhere = changed == ChangedRow::Esn;
     return posting;
+}
+
+SalaryCard storedCard(const fb::Table& table, const fb::Row& row) {
+    const RowReader r{table, row};
+    SalaryCard c;
+    loadStoredCard(c, r);
+    // The figures a card re-reads when it opens, as this row stored them.
+    c.OstProshMes = money(r["OSTPROSHMES"]);
+    c.Sdelno = money(r["SDELNO"]);
+    c.Pol_tek = money(r["POL_TEK"]);
+    c.Avans = money(r["AVANS"]);
+    return c;
+}
+
+std::optional<Money> readCardPayable(TDM& dm, const CardKey& k) {
+    const fb::Table t = dm.fetchKept(
+        QStringLiteral("select summavid from zp_karta where idn=? and god=? and mes=? and rabotodat=?"),
+        {k.idn, k.year, k.month, k.employer});
+    if (t.rows.empty())
+        return std::nullopt;
+    return card::kopecks(money(t.rows[0][0]));
+}
+
+QMap<int, Money> readMonthPayables(TDM& dm, int year, int month, int employer) {
+    QMap<int, Money> payables;
+    for (const fb::Row& r :
+         dm.fetchKept(QStringLiteral("select idn, summavid from zp_karta where god=? and mes=? and rabotodat=?"),
+                      {year, month, employer})
+             .rows)
+        payables.insert(int(r[0].toInt()), card::kopecks(money(r[1])));
+    return payables;
+}
+
+namespace {
+
+// Whether the card row about to be written differs from the stored one: amounts to the kopeck,
+// flags and whole numbers as written (a NULL reads as 0 or as an empty flag).
+bool cardRowDiffers(const fb::Params& written, const fb::Row& stored) {
+    if (written.size() != stored.size())
+        return true;
+    for (size_t i = 0; i < written.size(); ++i) {
+        const fb::Value& w = written[i];
+        const fb::Value& s = stored[i];
+        if (w.isText() || s.isText()) {
+            if (w.toString().trimmed() != s.toString().trimmed())
+                return true;
+        } else if (card::kopecks(Money::fromDouble(w.toDouble())) != card::kopecks(Money::fromDouble(s.toDouble()))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Money wholeRoubles(Money m) { return m.rounded(Money::Step::Rouble, Money::Halves::ToEven); }
+
+// The computed tax the month's register holds (NALUD of the pay income), none without a row.
+std::optional<Money> registeredTax(UnitOfWork& u, const CardKey& k) {
+    const fb::Table t = u.selectKept(
+        QStringLiteral("select nalud from nd_doxn where idn=? and god=? and mes=? and kodnac=? and rabotodat=?"),
+        {k.idn, k.year, k.month, kIncomePay, k.employer});
+    if (t.rows.empty() || t.rows[0][0].isNull())
+        return std::nullopt;
+    return money(t.rows[0][0]);
+}
+
+} // namespace
+
+RepostedCard repostStoredCard(TDM& dm, UnitOfWork& u, const CardKey& k, const RepostOptions& options) {
+    using Outcome = RepostedCard::Outcome;
+    // Opened through browsing, as the window opens it: what the unit has not written is read as
+    // committed. The month's output, which the caller's unit may have rewritten, is read again
+    // through the unit below.
+    OpenedCard opened = openSalaryCard(dm, k);
+    if (!opened.stored)
+        return {Outcome::NoCard, {}};
+    if (!opened.sources.rates.found)
+        return {Outcome::NoRates, {}};
+    if (readStoredRow(u, cardRowKey(k)) != opened.storedRow.card ||
+        esn::esnRowChangedSince(u, k.idn, k.year, k.month, k.employer, opened.storedRow.esn))
+        return {Outcome::ChangedElsewhere, {}};
+
+    SalaryCard& c = opened.card;
+    applyPieceRateFigures(c, opened.sources, readPieceRateFigures(u, k));
+    if (options.clearBonusPercent)
+        c.ProcPrem = 0;
+    CardPreview preview = card::recompute(c, opened.sources);
+    const std::optional<Money> registered = registeredTax(u, k);
+    const Money computed = computedTaxFromText(preview.taxText).value_or(Money());
+    if (registered && wholeRoubles(*registered) == wholeRoubles(c.Podoh)) {
+        // The month withheld what it computed: it goes on withholding the computed tax.
+        c.Podoh = computed > Money() ? wholeRoubles(computed) : Money();
+        preview = card::recompute(c, opened.sources);
+    }
+    const bool taxMoved = !registered || wholeRoubles(*registered) != wholeRoubles(computed);
+    if (!taxMoved && opened.storedRow.card.values &&
+        !cardRowDiffers(allColumns(cardRow(k, c)), *opened.storedRow.card.values))
+        return {Outcome::Unchanged, {}};
+    return {Outcome::Written, writeCardRows(u, k, c, preview)};
+}
+
+std::vector<int> laterPostedMonths(TDM& dm, const CardKey& k) {
+    std::vector<int> months;
+    for (const fb::Row& r :
+         dm.fetchKept(QStringLiteral("select mes from zp_karta where idn=? and god=? and mes>? and rabotodat=?"
+                                     " order by mes"),
+                      {k.idn, k.year, k.month, k.employer})
+             .rows)
+        months.push_back(int(r[0].toInt()));
+    return months;
+}
+
+LaterMonthsRepost repostLaterMonths(TDM& dm, const CardKey& k) {
+    LaterMonthsRepost result;
+    for (int month : laterPostedMonths(dm, k)) {
+        const CardKey key{k.idn, k.year, month, k.employer};
+        bool closed = false;
+        RepostedCard reposted;
+        try {
+            dm.runUnitOrThrow([&](UnitOfWork& u) {
+                closed = IsMonthClosed(u, QStringLiteral("zp_karta"), key.year, key.month, key.employer);
+                if (!closed)
+                    reposted = repostStoredCard(dm, u, key);
+            });
+        } catch (const std::exception& e) {
+            result.stoppedAt = month;
+            result.stopReason = RepostedCard::Outcome::Written;
+            result.error = QString::fromUtf8(e.what());
+            return result;
+        }
+        if (!reposted.trace.isEmpty())
+            WriteErrorLog(reposted.trace);
+        if (closed) {
+            result.closed.push_back(month);
+            continue;
+        }
+        switch (reposted.outcome) {
+        case RepostedCard::Outcome::Written:
+            result.written.push_back(month);
+            break;
+        case RepostedCard::Outcome::Unchanged:
+        case RepostedCard::Outcome::NoCard: // removed meanwhile: nothing to follow
+            result.unchanged.push_back(month);
+            break;
+        case RepostedCard::Outcome::NoRates:
+        case RepostedCard::Outcome::ChangedElsewhere:
+            result.stoppedAt = month;
+            result.stopReason = reposted.outcome;
+            return result;
+        }
+    }
+    return result;
+}
+
+namespace {
+
+QString monthList(const std::vector<int>& months) {
+    QStringList names;
+    for (int m : months)
+        names << monthName(m);
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString laterMonthsText(const LaterMonthsRepost& r) {
+    QStringList lines;
+    if (!r.written.empty())
+        lines << QStringLiteral("Проведены заново: %1.").arg(monthList(r.written));
+    if (!r.unchanged.empty())
+        lines << QStringLiteral("Без изменений: %1.").arg(monthList(r.unchanged));
+    if (!r.closed.empty())
+        lines << QStringLiteral("Закрыты и не изменены: %1.").arg(monthList(r.closed));
+    if (!r.complete()) {
+        QString why;
+        switch (r.stopReason) {
+        case RepostedCard::Outcome::NoRates:
+            why = QStringLiteral("не найден тариф страховых взносов");
+            break;
+        case RepostedCard::Outcome::ChangedElsewhere:
+            why = QStringLiteral("карточку в это время сохранили на другом рабочем месте");
+            break;
+        default:
+            why = r.error;
+            break;
+        }
+        lines << QStringLiteral("Карточка за %1 не проведена (%2); следующие месяцы не пересчитаны.")
+                     .arg(monthName(r.stoppedAt), why);
+    }
+    return lines.join(QStringLiteral("\r\n"));
 }

@@ -7,7 +7,11 @@
 #include <QMap>
 #include <QString>
 
+#include <optional>
+#include <vector>
+
 class TDM;
+class UnitOfWork;
 
 // The salary card's SQL: everything a card reads when it opens, the re-read of the piece-rate and
 // bank figures, and the posting of a card.
@@ -30,6 +34,8 @@ struct PieceRateFigures {
     Money bankAdvance;    // bank advance payments of the month
 };
 PieceRateFigures readPieceRateFigures(TDM& dm, const CardKey& key);
+// The same inside a unit of work: what the unit wrote into the month's output counts.
+PieceRateFigures readPieceRateFigures(UnitOfWork& unit, const CardKey& key);
 
 // The stored rows a posting of the card writes over, as read when the card opened: its own
 // ZP_KARTA row and the month's ESN row (written by the social-tax windows too). The posting goes
@@ -75,6 +81,70 @@ void applyPieceRateFigures(SalaryCard& card, CardSources& sources, const PieceRa
 // changed, kCardSaveFailed is shown and the statement logged (Failed). The card's values are
 // traced in the error log after the outcome is known.
 MonthWrite postSalaryCard(TDM& dm, const CardKey& key, const SalaryCard& card, const CardPreview& preview);
+
+// The card's rows written inside the caller's unit of work, as postSalaryCard writes them: ZP_KARTA
+// replaced and logged, the card's columns of the month's ESN row and its log copy, the month's
+// income register rows and deduction counts. No closing check: the caller makes it in the same
+// unit. Returns the trace of the card's values, for the error log once the unit's outcome is known.
+QString writeCardRows(UnitOfWork& unit, const CardKey& key, const SalaryCard& card, const CardPreview& preview);
+
+// A stored ZP_KARTA row (read with "select *") as the card it holds: every amount and flag as
+// stored, the piece-rate pay and the carried remainder included (nothing re-read, nothing
+// recomputed).
+SalaryCard storedCard(const fb::Table& table, const fb::Row& row);
+
+// What the card pays the employee for the month: the stored "Сумма к выдаче" (SUMMAVID), after
+// the rounding to tens when the card rounds; none without a card. The statements and the pay
+// sheets print this figure, never one of their own.
+std::optional<Money> readCardPayable(TDM& dm, const CardKey& key);
+// The same for every card of a month and employer at once, by employee.
+QMap<int, Money> readMonthPayables(TDM& dm, int year, int month, int employer);
+
+// A stored card posted again through the card's own computation, inside the caller's unit: opened
+// as the window opens it (its sources as they are now, the month's output as the unit sees it),
+// recomputed (bonuses, norm hours, totals, contributions, income tax, amount to pay) and written
+// with its registers and its social-tax row when any figure of its row or its computed tax moved.
+// A month that withheld exactly its computed tax goes on doing so: the tax withheld follows the
+// new computed tax; one typed otherwise stays as typed.
+struct RepostOptions {
+    bool clearBonusPercent = false; // the bonus recalculation sets "премия, %" to 0
+};
+struct RepostedCard {
+    enum class Outcome {
+        NoCard,           // no card of the month: nothing to post
+        Unchanged,        // the card as computed now is the card stored
+        Written,
+        NoRates,          // no contribution rates for the employee: nothing written
+        ChangedElsewhere, // the card or its ESN row changed between the reads and the unit
+    };
+    Outcome outcome = Outcome::NoCard;
+    QString trace; // Written: the card's values for the error log
+};
+RepostedCard repostStoredCard(TDM& dm, UnitOfWork& unit, const CardKey& key, const RepostOptions& options = {});
+
+// The later months of the card's year that have a posted card of the employee and employer.
+std::vector<int> laterPostedMonths(TDM& dm, const CardKey& key);
+
+// The later months posted again after a change of `key`'s month: the carried remainder, the
+// year-to-date tax and what follows from them. Each month is a posting of its own, in order; a
+// month closed for salary cards is left as it is (the next ones go on from its stored figures);
+// the first month that cannot be posted stops the run, the later ones left as they were. Shows
+// nothing: the window and a batch caller say the outcome.
+struct LaterMonthsRepost {
+    std::vector<int> written, unchanged, closed;
+    int stoppedAt = 0;                 // the month that could not be posted, 0 when none
+    RepostedCard::Outcome stopReason = RepostedCard::Outcome::Written;
+    QString error;                     // the database's message when it failed
+    bool complete() const { return stoppedAt == 0; }
+};
+LaterMonthsRepost repostLaterMonths(TDM& dm, const CardKey& key);
+
+// What the card asks when later months of the year are posted (%1: their names).
+inline const QString kLaterMonthsPosted = QStringLiteral(
+    "Карточки следующих месяцев уже проведены: %1.\r\nИх остаток с прошлого месяца и подоходный налог "
+    "считаются от этого месяца. Пересчитать и провести их заново? (закрытые месяцы не изменяются)");
+// What it says after the recompute.
+QString laterMonthsText(const LaterMonthsRepost& result);
 
 // The month's stored card (ZP_KARTA) by its key.
 RowKey cardRowKey(const CardKey& key);
