@@ -17,6 +17,7 @@ DateBox::DateBox(QWidget* parent) : QLineEdit(parent) {
     pick->setObjectName(QStringLiteral("PickDate"));
     pick->setToolTip(QStringLiteral("Выбрать дату в календаре"));
     connect(pick, &QAction::triggered, this, &DateBox::showCalendar);
+    connect(this, &QLineEdit::textEdited, this, &DateBox::changed);
 }
 
 void DateBox::setDate(const QDate& date) {
@@ -62,9 +63,13 @@ void DateBox::showCalendar() {
     calendar->setGridVisible(true);
     calendar->setSelectedDate(date().isValid() ? date() : QDate::currentDate());
     connect(calendar, &QCalendarWidget::activated, this, [this, calendar](QDate picked) {
+        const bool differs = dateBoxText(picked) != text();
         setDate(picked);
         calendar->close();
         setFocus(Qt::OtherFocusReason);
+        // Said once the calendar is gone, so that what follows a change (a message, a refresh)
+        // happens in the window.
+        announcePick(differs);
     });
     connect(calendar, &QCalendarWidget::clicked, calendar, &QCalendarWidget::activated);
     connect(calendar, &QObject::destroyed, this, [this] { m_calendar = nullptr; });
@@ -72,4 +77,12 @@ void DateBox::showCalendar() {
     calendar->adjustSize();
     calendar->move(mapToGlobal(rect().bottomLeft()));
     calendar->show();
+}
+
+void DateBox::announcePick(bool differs) {
+    if (differs)
+        emit changed();
+    // A picked day is a finished entry, as Return after typing it would be: followers of
+    // editingFinished (descriptions, totals) see it too.
+    emit editingFinished();
 }

@@ -8,6 +8,10 @@
 // picked from a calendar. Text that is no date (31.02.1980) is never turned into some other date:
 // leaving the box with it tells the clerk and brings the focus back, and date() gives no date
 // until it is mended. An empty box is no date.
+//
+// changed() is the one signal of a clerk's change, typed or picked: windows that follow edits
+// (a save button enabled by any change) listen to it, never to textEdited, which a calendar pick
+// does not raise. A pick also ends the entry as Return does (editingFinished).
 class DateBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -26,11 +30,18 @@ public:
     // The calendar the drop-down button opens (null while closed).
     QWidget* calendarPopup() const { return m_calendar; }
 
+signals:
+    // The clerk changed the text: a key typed, or a day picked in the calendar that differs from
+    // what the box held. setDate() and setText() by the program raise nothing.
+    void changed();
+
 protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void showCalendar();
+    // After a day is picked: changed() when it differs from what the box held, editingFinished.
+    void announcePick(bool differs);
 
     QWidget* m_calendar = nullptr;
     // The wrong text the clerk was last told about: leaving again with it unchanged lets the focus

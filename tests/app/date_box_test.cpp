@@ -9,8 +9,11 @@
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +158,52 @@ TEST_F(DateBoxTest, PickedFromTheCalendar) {
     EXPECT_EQ(box->date(), QDate(2012, 5, 3));
     QTest::qWait(0);
     EXPECT_EQ(box->calendarPopup(), nullptr) << "closed once a day is picked";
+}
+
+// One signal for every change a clerk makes, typed or picked: a window that enables its save
+// button on changes listens to changed() alone. The program's own setDate raises nothing, and a
+// pick also finishes the entry as Return does.
+TEST_F(DateBoxTest, ChangedFollowsTypingAndPickingButNotTheProgram) {
+    QSignalSpy changed(box, &DateBox::changed);
+    // What the box held each time it said the entry was finished.
+    QStringList finishedWith;
+    QObject::connect(box, &QLineEdit::editingFinished, box, [&] { finishedWith << box->text(); });
+    // Counted from the click on the day: the calendar opening moves the focus, which is no edit.
+    const auto pick = [&](const QDate& day) {
+        box->findChild<QAction*>(QStringLiteral("PickDate"))->trigger();
+        auto* calendar = qobject_cast<QCalendarWidget*>(box->calendarPopup());
+        ASSERT_NE(calendar, nullptr);
+        changed.clear();
+        finishedWith.clear();
+        emit calendar->clicked(day);
+        QTest::qWait(0);
+    };
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        int changes;   // changed() raised by the step
+        bool finishes; // editingFinished raised, the box holding the new text
+    } steps[] = {
+        {"set by the program", [this] { box->setDate(QDate(2012, 5, 14)); }, 0, false},
+        {"picked", [&] { pick(QDate(2012, 5, 3)); }, 1, true},
+        {"the same day picked again", [&] { pick(QDate(2012, 5, 3)); }, 0, true},
+        {"typed", [this] { typeInto(QStringLiteral("07052012")); }, 8, false},
+        {"emptied by the program", [this] { box->setDate(QDate()); }, 0, false},
+        {"picked into the empty box", [&] { pick(QDate(2011, 1, 31)); }, 1, true},
+    };
+    for (const auto& s : steps) {
+        changed.clear();
+        finishedWith.clear();
+        s.act();
+        EXPECT_EQ(changed.count(), s.changes) << s.step;
+        if (s.finishes) {
+            ASSERT_FALSE(finishedWith.isEmpty()) << s.step;
+            EXPECT_EQ(finishedWith.last(), box->text()) << s.step;
+        } else {
+            EXPECT_TRUE(finishedWith.isEmpty()) << s.step;
+        }
+    }
+    EXPECT_EQ(box->date(), QDate(2011, 1, 31));
 }
 
 } // namespace

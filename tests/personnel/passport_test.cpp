@@ -53,25 +53,38 @@ TEST_F(Passport, ActualAddressSavedThreeTimesKeepsOnePostcode) {
     EXPECT_EQ(column("select ad_fact_adress from adresses where idn=?", 1), QStringLiteral("г. Иваново, ул. Лесная, 5"));
 }
 
-TEST_F(Passport, KindsLongerThanSixCharactersAndTheOtherKindsColumnsKept) {
+// A person is registered in one place: saving a town empties the settlement's columns and the
+// reverse, so that a reading gives back the kind and name saved last, whichever came before.
+TEST_F(Passport, KindsLongerThanSixCharactersAndTheOtherKindsColumnsEmptied) {
     const struct {
         const char16_t* kind;
+        const char16_t* name;
         const char* kindColumn;
-        const char* keptColumn;
-        const char16_t* kept;
-    } cases[] = {{u"ГОРОДОК", "ad_pos_id", "ad_gorod_id", u""},
-                 {u"ЗАСТАВА", "ad_pos_id", "ad_gorod_id", u""},
-                 {u"Г", "ad_gorod_id", "ad_pos_id", u"ЗАСТАВА"}};
+        const char* nameColumn;
+        const char* emptied; // the other kind's two columns, joined
+    } cases[] = {{u"Г", u"ШУЯ", "ad_gorod_id", "ad_gorod", "ad_pos_id || ad_pos"},
+                 {u"ГОРОДОК", u"СОСНОВКА", "ad_pos_id", "ad_pos", "ad_gorod_id || ad_gorod"},
+                 {u"ЗАСТАВА", u"ДУБКИ", "ad_pos_id", "ad_pos", "ad_gorod_id || ad_gorod"},
+                 {u"Г", u"ИВАНОВО", "ad_gorod_id", "ad_gorod", "ad_pos_id || ad_pos"},
+                 {u"Д", u"ДУБКИ", "ad_pos_id", "ad_pos", "ad_gorod_id || ad_gorod"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.kind).toStdString());
         PassportData d = readPassport(dm(), 1);
         d.kind = QString::fromUtf16(c.kind);
-        d.settlement = QStringLiteral("СОСНОВКА");
+        d.settlement = QString::fromUtf16(c.name);
         save(1, d);
-        EXPECT_EQ(column(QStringLiteral("select %1 from adresses where idn=?").arg(c.kindColumn).toUtf8(), 1),
-                  QString::fromUtf16(c.kind));
-        EXPECT_EQ(column(QStringLiteral("select %1 from adresses where idn=?").arg(c.keptColumn).toUtf8(), 1),
-                  QString::fromUtf16(c.kept));
+        const auto of = [&](const char* expr) {
+            return column(("select " + QByteArray(expr) + " from adresses where idn=?").constData(), 1);
+        };
+        EXPECT_EQ(of(c.kindColumn), QString::fromUtf16(c.kind));
+        EXPECT_EQ(of(c.nameColumn), QString::fromUtf16(c.name));
+        EXPECT_EQ(of(c.emptied), QString());
+        const PassportData back = readPassport(dm(), 1);
+        EXPECT_EQ(back.kind, QString::fromUtf16(c.kind));
+        EXPECT_EQ(back.settlement, QString::fromUtf16(c.name));
     }
+    // The other person keeps the settlement.
+    EXPECT_EQ(readPassport(dm(), 2).settlement, QStringLiteral("ДУБКИ"));
 }
 
 TEST_F(Passport, EmptyDatesStayEmptyAndADateRoundTrips) {
@@ -152,6 +165,52 @@ TEST_F(Passport, ClassifierWindowSavesTheLineOfThePersonItWasOpenedFor) {
     window.save();
     EXPECT_EQ(column("select ad_pfr from adresses where idn=?", 2), QStringLiteral(",155900,ИВАНОВСКАЯ ОБЛ,,СОСНОВКА Г,,,5,,"));
     EXPECT_EQ(column("select ad_pfr from adresses where idn=?", 1), QString());
+}
+
+// AD_PFR holds 200 characters. A longer line from the classifier window is refused before any
+// write, with a message that names the limit; the window stays open and keeps the address, so
+// that the clerk can shorten it and save. A line of exactly 200 characters is saved.
+TEST_F(Passport, ClassifierLineOverItsColumnIsRefusedAndTheWindowKeepsIt) {
+    const QString path = db.home().file(QStringLiteral("kladr.fdb"));
+    schema::createKladrDatabase(path, testCredentials());
+    dm().openKladr(testDatabase(path), testCredentials());
+    const QString stored = column("select ad_pfr from adresses where idn=?", 2);
+    const struct {
+        int streetLength; // four names of 40 characters, nine commas and house "5" make 170 more
+        bool saved;
+    } cases[] = {{31, false}, {90, false}, {30, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.streetLength);
+        db.dialogs().messages.clear();
+        TF_Kladr window(dm(), 2);
+        window.QWidget::show();
+        for (QComboBox* list : {window.Reg(), window.Raion(), window.Gorod(), window.Nasp()})
+            list->setEditText(QString(40, u'Ж'));
+        window.Ul()->setEditText(QString(c.streetLength, u'Ш'));
+        auto* house = window.findChild<QLineEdit*>(QStringLiteral("Dom"));
+        house->setText(QStringLiteral("5"));
+        window.leave(house);
+        const QString line = window.Lab()->text();
+        ASSERT_EQ(line.size(), 170 + c.streetLength);
+        window.save();
+        if (c.saved) {
+            EXPECT_TRUE(db.dialogs().messages.isEmpty()) << db.dialogs().messages.join(u'|').toStdString();
+            EXPECT_EQ(window.result(), QDialog::Accepted);
+            EXPECT_EQ(column("select ad_pfr from adresses where idn=?", 2), line);
+            continue;
+        }
+        ASSERT_EQ(db.dialogs().messages.size(), 1);
+        EXPECT_EQ(
+            db.dialogs().messages[0],
+            QStringLiteral("Строка адреса длиннее 200 знаков (в ней %1): такая не сохраняется. Сократите "
+                           "наименования или номера и сохраните снова.")
+                .arg(line.size()));
+        EXPECT_NE(window.result(), QDialog::Accepted);
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(window.Lab()->text(), line);
+        EXPECT_EQ(window.Ul()->currentText(), QString(c.streetLength, u'Ш'));
+        EXPECT_EQ(column("select ad_pfr from adresses where idn=?", 2), stored);
+    }
 }
 
 } // namespace

@@ -150,13 +150,36 @@ TEST_F(PassportWindow, OpensWithTheStoredRowAndAReopeningShowsWhatWasSaved) {
     const PassportData reopened = open(1)->data();
     EXPECT_EQ(fieldsOf(reopened), fieldsOf(shown));
     EXPECT_EQ(reopened.registered, QDate(2004, 6, 7));
-    // "ГОРОДОК" went to the settlement's columns; the town's stayed as they were.
+    // "ГОРОДОК" went to the settlement's columns; the town's are empty.
     EXPECT_EQ(column(QStringLiteral("select ad_pos_id || '/' || ad_pos || '/' || coalesce(ad_gorod, '-') "
                                     "from adresses where idn=?")),
               QStringLiteral("ГОРОДОК/СОСНОВКА/-"));
     EXPECT_EQ(column(QStringLiteral("select mesto from personal where idn=?")), QStringLiteral("1"));
     // The other person is untouched.
     EXPECT_EQ(column(QStringLiteral("select p_seria from pasp where idn=?"), 2), QStringLiteral("<null>"));
+}
+
+// The place of registration changed from town to settlement and back, each saved and the window
+// opened again: it shows the place saved last, never a town kept from before.
+TEST_F(PassportWindow, APlaceChangedBetweenTownAndSettlementReopensAsSavedLast) {
+    const struct {
+        const char16_t* kind;
+        const char16_t* name;
+    } saved[] = {
+        {u"Г", u"ШУЯ"}, {u"ПГТ", u"СОСНОВКА"}, {u"Д", u"ДУБКИ"}, {u"Г", u"КОВРОВ"}, {u"С", u"ПАЛЕХ"}};
+    for (const auto& place : saved) {
+        SCOPED_TRACE(QString::fromUtf16(place.kind).toStdString());
+        {
+            auto window = open(1);
+            field<QComboBox>(*window, "E_Gor_Id")->setCurrentText(QString::fromUtf16(place.kind));
+            field(*window, "E_Gor")->setText(QString::fromUtf16(place.name));
+            ASSERT_TRUE(window->save());
+        }
+        auto reopened = open(1);
+        EXPECT_EQ(field<QComboBox>(*reopened, "E_Gor_Id")->currentText(), QString::fromUtf16(place.kind));
+        EXPECT_EQ(field(*reopened, "E_Gor")->text(), QString::fromUtf16(place.name));
+    }
+    EXPECT_TRUE(dialogs().messages.isEmpty()) << dialogs().messages.join(u'|').toStdString();
 }
 
 TEST_F(PassportWindow, TheSeriesNeedsItsBlankUnlessErrorsAreIgnored) {

@@ -200,13 +200,15 @@ void TF_Kladr::rebuildLines() {
 }
 
 void TF_Kladr::save() {
+    // A line that cannot be stored is refused before any write; the window keeps the address so
+    // that the clerk can mend it. A write that fails (said by the unit) keeps it too.
     const QString line = m_line->text().trimmed();
-    if (!kladr::isCompleteLine(line)) {
-        Dialogs::current().message(
-            QStringLiteral("Не заполнена строка адреса или заполнена с ошибками - переопределите адрес."));
+    if (const QString why = kladr::addressLineRefusal(line); !why.isEmpty()) {
+        Dialogs::current().message(why);
         return;
     }
-    m_dm.runUnit([&](UnitOfWork& unit) { kladr::saveAddressLine(unit, m_idn, line); });
+    if (!m_dm.runUnit([&](UnitOfWork& unit) { kladr::saveAddressLine(unit, m_idn, line); }))
+        return;
     accept();
 }
 

@@ -152,6 +152,18 @@ bool isCompleteLine(const QString& line) {
     return line.count(u',') == 9;
 }
 
+QString addressLineRefusal(const QString& line) {
+    const QString trimmed = line.trimmed();
+    if (!isCompleteLine(trimmed))
+        return QStringLiteral("Не заполнена строка адреса или заполнена с ошибками - переопределите адрес.");
+    if (trimmed.size() > kAddressLineLength)
+        return QStringLiteral("Строка адреса длиннее %1 знаков (в ней %2): такая не сохраняется. Сократите "
+                              "наименования или номера и сохраните снова.")
+            .arg(kAddressLineLength)
+            .arg(trimmed.size());
+    return {};
+}
+
 void saveAddressLine(UnitOfWork& unit, int idn, const QString& line) {
     unit.exec(QStringLiteral("update adresses set ad_pfr=? where idn=?"), {line.trimmed(), idn});
 }

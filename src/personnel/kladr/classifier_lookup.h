@@ -70,6 +70,11 @@ private:
 QString addressLine(const QString& postcode, const QStringList& parts);
 // Whether the line can be saved: exactly nine commas.
 bool isCompleteLine(const QString& line);
+// ADRESSES.AD_PFR (and the tax record's ADRMZH) hold at most this many characters.
+constexpr int kAddressLineLength = 200;
+// Why the line (trimmed) cannot be stored: not nine commas, or longer than the column; empty
+// when it can.
+QString addressLineRefusal(const QString& line);
 // The line into ADRESSES.AD_PFR of the person.
 void saveAddressLine(UnitOfWork& unit, int idn, const QString& line);
 

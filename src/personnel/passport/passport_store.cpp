@@ -62,35 +62,39 @@ PassportData readPassport(TDM& dm, int idn) {
 void savePassport(UnitOfWork& unit, int idn, const PassportData& d) {
     const bool town = d.kind.trimmed() == u"Г";
     const ActualAddress actual = splitActualAddress(d.actual);
-    // The other kind's columns stay as they were.
-    unit.exec(
-        QStringLiteral("update adresses set mesto_r1=?, mesto_r2=?, mesto_r3=?, ad_index=?, ad_obl=?, "
-                       "ad_region=?, %1=?, %2=?, ad_street_id=?, ad_street=?, ad_street_num=?, ad_dom=?, "
-                       "ad_korp=?, ad_flat=?, ad_fact_index=?, ad_fact_adress=?, ad_date=?, ex_index=?, "
-                       "ex_adress=?, ex_date=? where idn=?")
-            .arg(town ? QStringLiteral("ad_gorod_id") : QStringLiteral("ad_pos_id"),
-                 town ? QStringLiteral("ad_gorod") : QStringLiteral("ad_pos")),
-        {d.birth1.trimmed(),
-         d.birth2.trimmed(),
-         d.birth3.trimmed(),
-         d.postcode.trimmed(),
-         d.region.trimmed(),
-         d.district.trimmed(),
-         d.kind.trimmed(),
-         d.settlement.trimmed(),
-         d.streetKind.trimmed(),
-         d.street.trimmed(),
-         d.streetNumber.trimmed(),
-         d.house.trimmed(),
-         d.building.trimmed(),
-         d.flat.trimmed(),
-         actual.postcode,
-         actual.address,
-         dateText(d.registered),
-         d.previousPostcode.trimmed(),
-         d.previousAddress.trimmed(),
-         dateText(d.previousDate),
-         idn});
+    // A person is registered in one place: a town (AD_GOROD*) or a settlement of another kind
+    // (AD_POS*). The other kind's columns are emptied, so that what reopens, and what every
+    // reader of the address takes (the town first), is the place saved last.
+    unit.exec(QStringLiteral(
+                  "update adresses set mesto_r1=?, mesto_r2=?, mesto_r3=?, ad_index=?, ad_obl=?, "
+                  "ad_region=?, %1=?, %2=?, %3=null, %4=null, ad_street_id=?, ad_street=?, ad_street_num=?, "
+                  "ad_dom=?, ad_korp=?, ad_flat=?, ad_fact_index=?, ad_fact_adress=?, ad_date=?, "
+                  "ex_index=?, ex_adress=?, ex_date=? where idn=?")
+                  .arg(town ? QStringLiteral("ad_gorod_id") : QStringLiteral("ad_pos_id"),
+                       town ? QStringLiteral("ad_gorod") : QStringLiteral("ad_pos"),
+                       town ? QStringLiteral("ad_pos_id") : QStringLiteral("ad_gorod_id"),
+                       town ? QStringLiteral("ad_pos") : QStringLiteral("ad_gorod")),
+              {d.birth1.trimmed(),
+               d.birth2.trimmed(),
+               d.birth3.trimmed(),
+               d.postcode.trimmed(),
+               d.region.trimmed(),
+               d.district.trimmed(),
+               d.kind.trimmed(),
+               d.settlement.trimmed(),
+               d.streetKind.trimmed(),
+               d.street.trimmed(),
+               d.streetNumber.trimmed(),
+               d.house.trimmed(),
+               d.building.trimmed(),
+               d.flat.trimmed(),
+               actual.postcode,
+               actual.address,
+               dateText(d.registered),
+               d.previousPostcode.trimmed(),
+               d.previousAddress.trimmed(),
+               dateText(d.previousDate),
+               idn});
     unit.exec(QStringLiteral("update pasp set p_type=?, p_seria=?, p_nomer=?, p_date=?, p_kem=? where idn=?"),
               {QStringLiteral("ПАСПОРТ"), d.series.trimmed(), d.number.trimmed(),
                d.issued.isValid() ? fb::Value(d.issued.startOfDay()) : fb::Value(), d.issuer.trimmed(), idn});

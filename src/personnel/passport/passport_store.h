@@ -15,7 +15,8 @@ struct PassportData {
     QString series, number, issuer;
     QDate issued; // null: no date
     QString postcode, region, district;
-    QString kind, settlement; // kind "Г" is a town (AD_GOROD*), any other a settlement (AD_POS*)
+    QString kind, settlement; // kind "Г" is a town (AD_GOROD*), any other a settlement (AD_POS*); saving
+                              // one empties the other's columns
     QString streetKind, street, streetNumber;
     QString house, building, flat;
     QString actual; // the actual address as shown: postcode, blank, address

@@ -159,12 +159,14 @@ TF_Staj::TF_Staj(TDM& dm, int idn, const QString& reportingPeriod, QWidget* pare
     connect(ins, &QPushButton::clicked, this, &TF_Staj::addPeriod);
     connect(m_change, &QPushButton::clicked, this, &TF_Staj::changePeriod);
     connect(del, &QPushButton::clicked, this, &TF_Staj::deletePeriod);
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ok, &QPushButton::clicked, this, &TF_Staj::saveAndClose);
     connect(m_save, &QPushButton::clicked, this, &TF_Staj::savePeriod);
     connect(cancel, &QPushButton::clicked, this, &TF_Staj::cancelEdit);
-    // Any change of a field lets the period be saved.
+    // Any change of a field, typed or picked from the calendar, lets the period be saved.
     const auto enableSave = [this] { m_save->setEnabled(true); };
-    for (QLineEdit* e : m_panel->findChildren<QLineEdit*>())
+    for (DateBox* d : {m_begin, m_end})
+        connect(d, &DateBox::changed, this, enableSave);
+    for (QLineEdit* e : {m_terr, m_its, m_kolDays, m_itsMes, m_itsDays, m_visOsn, m_visHour, m_visMin})
         connect(e, &QLineEdit::textEdited, this, enableSave);
     for (QComboBox* c : {m_osob, m_deti, m_kod, m_podr, m_prof})
         connect(c, &QComboBox::currentTextChanged, this, enableSave);
@@ -292,16 +294,16 @@ staj::WorkPeriod TF_Staj::typedPeriod() const {
     return p;
 }
 
-void TF_Staj::savePeriod() {
+bool TF_Staj::savePeriod() {
     if (m_editing == Editing::None || !m_begin->checkTyped() || !m_end->checkTyped())
-        return;
+        return false;
     const staj::WorkPeriod p = typedPeriod();
     if (staj::lacksDepartment(p))
         Dialogs::current().message(staj::kNoDepartment);
     if (const auto why = staj::periodRefusal(p)) {
         Dialogs::current().message(*why);
         m_begin->setFocus();
-        return;
+        return false;
     }
     bool saved = false;
     if (m_editing == Editing::Adding)
@@ -309,9 +311,18 @@ void TF_Staj::savePeriod() {
     else
         saved = m_dm.runUnit([&](UnitOfWork& unit) { staj::changePeriod(unit, m_scope, p); }, kChangeFailed);
     if (!saved)
-        return;
+        return false;
     reload();
     closePanel();
+    return true;
+}
+
+void TF_Staj::saveAndClose() {
+    // A period changed in the open panel is saved first: closing never drops the clerk's edit. A
+    // refused or failed save keeps the window, and the edit, open.
+    if (m_panel->isVisible() && m_save->isEnabled() && !savePeriod())
+        return;
+    accept();
 }
 
 void TF_Staj::endLeft() {

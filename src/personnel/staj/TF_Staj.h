@@ -16,7 +16,7 @@ class TDM;
 // The work periods of one employee in the session's working year and employer: the list
 // `DBGrid1` and, under it, the edit panel that Add and Change open. Add, Change and Delete are the
 // personnel office's (users "Admin" and "Kadry"). A period is saved only with both dates and a
-// start not after its end.
+// start not after its end. Any change of a field, typed or picked from a calendar, enables saving.
 class TF_Staj : public QDialog {
     Q_OBJECT
 public:
@@ -26,8 +26,9 @@ public:
     void addPeriod();    // Btn_Ins
     void changePeriod(); // Btn_Change
     void deletePeriod(); // Btn_Delete
-    void savePeriod();   // Btn_Save_Staj
+    bool savePeriod();   // Btn_Save_Staj: whether the period was written
     void cancelEdit();   // Btn_Cancel
+    void saveAndClose(); // Btn_OK "Сохранить и выйти": a pending edit of the panel is saved first
 
     const fb::Table& periods() const { return m_model.table(); }
 
