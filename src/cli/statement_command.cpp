@@ -7,6 +7,7 @@
 #include "data/fb/db_error.h"
 #include "data/working_period.h"
 #include "payroll/statements/statement_forms.h"
+#include "payroll/statements/statement_store.h"
 #include "reports/template_paths.h"
 
 #include <QFileInfo>
@@ -35,8 +36,10 @@ int statementCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
     request.month = args.number(QStringLiteral("--month"), 1, 12, QStringLiteral("statement needs --month from 1 to 12"));
     request.employer = args.number(QStringLiteral("--employer"), 1, 99,
                                    QStringLiteral("statement needs --employer N (the employer's number, from 1)"));
+    // The brigade's "№" as the brigade list shows it, numbered within the employer.
+    std::optional<int> brigadeNumber;
     if (args.has(QStringLiteral("--brigade")))
-        request.brigade =
+        brigadeNumber =
             args.number(QStringLiteral("--brigade"), 0, 2000000000, QStringLiteral("statement needs --brigade as a number"));
     else if (*chosen != StatementKind::Full && *chosen != StatementKind::Grouping && *chosen != StatementKind::Summary)
         throw UsageError(QStringLiteral("statement --kind ") + kind + QStringLiteral(" needs --brigade B"));
@@ -51,6 +54,16 @@ int statementCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
     try {
         TDM dm;
         dm.openMain(mainPath, dbCredentials());
+        if (brigadeNumber) {
+            const std::optional<statements::BrigadeRef> brigade =
+                statements::brigadeByNumber(dm, request.employer, *brigadeNumber);
+            if (!brigade) {
+                err << "veltron-cli: statement: employer " << request.employer << " has no brigade number "
+                    << *brigadeNumber << "; nothing written\n";
+                return 1;
+            }
+            request.brigade = brigade->idn;
+        }
         const ReportResult result = statements::writeStatement(dm, request);
         if (!result.ok()) {
             err << "veltron-cli: statement: " << result.error << "\n";

@@ -42,9 +42,10 @@ protected:
         exec(QStringLiteral("insert into rabotodat(idn, naim_short) values(?, ?)"), {employer, shortName});
         prepareEmployeeTables(db.dm(), kYear, employer);
     }
-    void addBrigade(int idn, int employer, const QString& name) {
+    // A brigade of `employer` whose "№" in the brigade list is `number` (its key when 0).
+    void addBrigade(int idn, int employer, const QString& name, int number = 0) {
         exec(QStringLiteral("insert into spr_brig(idn, nomer, naim, rabotodat) values(?, ?, ?, ?)"),
-             {idn, idn, name, employer});
+             {idn, number ? number : idn, name, employer});
     }
     // A person of the year at employer 1 in `brigade` and accounting group `group` (none when empty).
     int person(const QString& fam, int brigade, const QString& group = QStringLiteral("01")) {
@@ -183,9 +184,10 @@ protected:
                 u.exec(QStringLiteral("update personal set brigada1=7, gr_buh=\"01\" where idn=?"), {idn});
                 const Money m = Money::fromUnits(qint64(k) * 12345);
                 u.exec(QStringLiteral("insert into zp_karta(idn, god, mes, rabotodat, rab_days, ostproshmes, sdelno,"
-                                      " povrem, hours, dop_prem, podoh, avans, ost_perenos)"
-                                      " values(?, ?, ?, 1, 21, ?, ?, ?, 160, 100, 1300, 2000, 0.5)"),
-                       {idn, kYear, kMonth, double(k % 3) * 1.0, (rub("10000") + m).toDouble(), m.toDouble()});
+                                      " povrem, hours, dop_prem, podoh, avans, summavid, ost_perenos)"
+                                      " values(?, ?, ?, 1, 21, ?, ?, ?, 160, 100, 1300, 2000, ?, 0.5)"),
+                       {idn, kYear, kMonth, double(k % 3) * 1.0, (rub("10000") + m).toDouble(), m.toDouble(),
+                        9000.0 + 10.0 * k});
                 if (k % 4 == 0)
                     u.exec(QStringLiteral("insert into esn(idn, god, mes, rabotodat, pos15, mat) values(?, ?, ?, 1, 250, 30)"),
                            {idn, kYear, kMonth});

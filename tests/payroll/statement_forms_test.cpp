@@ -62,7 +62,7 @@ TEST_F(SixtyEmployees, TheStatementOfAllBrigadesCountsEveryCard) {
                               {kYear, kMonth})
                            .toDouble();
     EXPECT_NEAR(sumOfFormula(s, formulaAt(s, 8, 71)), all, 0.005);
-    EXPECT_TRUE(lastPath.endsWith(QStringLiteral("Ведомости/Ведомость 2012_3_Все бригады_бригада.ods")));
+    EXPECT_TRUE(lastPath.endsWith(QStringLiteral("Ведомости/Ведомость 2012_3 работодатель 1 все бригады.ods")));
 }
 
 TEST_F(SixtyEmployees, TheBatchVerbWritesWhatTheEngineWrites) {
@@ -109,6 +109,8 @@ TEST_F(StatementForms, PaySheetWithMoreLinesThanItsBlockTotalsThemAllAndSparesTh
         twelve.insert(QString::fromLatin1(k), Money::fromUnits(qint64(++i) * 1000000));
     twelve.insert(QStringLiteral("PODOH"), rub("500"));
     twelve.insert(QStringLiteral("OSTPROSHMES"), rub("12"));
+    twelve.insert(QStringLiteral("SUMMAVID"), rub("7310"));
+    twelve.insert(QStringLiteral("OST_PERENOS"), rub("2"));
     card(many, twelve);
     const int next = person(QStringLiteral("Борисова"), 3);
     card(next, amounts({{"SDELNO", rub("3000")}, {"PODOH", rub("390")}}));
@@ -118,7 +120,8 @@ TEST_F(StatementForms, PaySheetWithMoreLinesThanItsBlockTotalsThemAllAndSparesTh
 
     const odsread::Document doc = written(request(StatementKind::PaySheets, 3));
     const odsread::Sheet& s = doc.sheets.at(0);
-    EXPECT_TRUE(lastPath.endsWith(QStringLiteral("Расчетные листки/Р-листок_2012_3_3_01.04.2012.ods")));
+    EXPECT_TRUE(lastPath.endsWith(
+        QStringLiteral("Расчетные листки/Р-листок 2012_3 работодатель 1 бригада №3 Закройная 01.04.2012.ods")));
     // The first block: twelve lines on rows 8-19, all inside its sum, which moved to row 20.
     double lines = 0;
     for (int row = 7; row < 19; ++row) {
@@ -129,7 +132,9 @@ TEST_F(StatementForms, PaySheetWithMoreLinesThanItsBlockTotalsThemAllAndSparesTh
     EXPECT_EQ(formulaAt(s, 3, 19), QStringLiteral("of:=SUM([.E8:.E19])"));
     EXPECT_NEAR(sumOfFormula(s, formulaAt(s, 3, 19)), lines, 0.001);
     EXPECT_EQ(formulaAt(s, 8, 15), QStringLiteral("of:=SUM([.J8:.J15])"));
-    EXPECT_EQ(formulaAt(s, 8, 19), QStringLiteral("of:=[.D20]-[.I18]-[.I16]+[.I5]"));
+    EXPECT_EQ(number(s, 8, 19), 7310); // "К выдаче:" what the card pays
+    EXPECT_EQ(s.text(5, 17), QStringLiteral("Перенос на след. месяц:"));
+    EXPECT_EQ(number(s, 8, 17), 2);
     EXPECT_EQ(number(s, 8, 4), 12);
     EXPECT_EQ(s.text(0, 19), QStringLiteral("Итого начислено:"));
 
@@ -161,20 +166,20 @@ TEST_F(StatementForms, APersonAtTwoEmployersAppearsOncePerEmployersForm) {
     addBrigade(5, 1, QStringLiteral("Первая"));
     addBrigade(6, 2, QStringLiteral("Вторая"));
     const int both = person(QStringLiteral("Двоева"), 5);
-    alsoAt(both, 2, 5); // the same brigade number at the second employer
+    alsoAt(both, 2, 6);
     card(both, amounts({{"SDELNO", rub("1000")}}), 1);
     card(both, amounts({{"SDELNO", rub("2000")}}), 2);
     esn(both, amounts({{"POS15", rub("11")}}), 1);
     esn(both, amounts({{"POS15", rub("22")}}), 2);
 
     const struct {
-        int employer;
+        int employer, brigade;
         double sdelno, benefit;
         const char* firm;
-    } cases[] = {{1, 1000, 11, "ООО ТПМ \"Орлеста\""}, {2, 2000, 22, "ООО Второй"}};
+    } cases[] = {{1, 5, 1000, 11, "ООО ТПМ \"Орлеста\""}, {2, 6, 2000, 22, "ООО Второй"}};
     for (const auto& c : cases) {
         for (StatementKind kind : {StatementKind::Full, StatementKind::Health}) {
-            const odsread::Document doc = written(request(kind, 5, c.employer));
+            const odsread::Document doc = written(request(kind, c.brigade, c.employer));
             const odsread::Sheet& s = doc.sheets.at(0);
             EXPECT_EQ(s.text(2, 0), QString::fromUtf8(c.firm));
             EXPECT_EQ(number(s, 0, 6), 1) << c.employer;
@@ -184,13 +189,14 @@ TEST_F(StatementForms, APersonAtTwoEmployersAppearsOncePerEmployersForm) {
                 EXPECT_EQ(number(s, 25, 6), c.benefit) << c.employer;
             }
         }
-        const odsread::Document sheets = written(request(StatementKind::PaySheets, 5, c.employer));
+        const odsread::Document sheets = written(request(StatementKind::PaySheets, c.brigade, c.employer));
         EXPECT_EQ(number(sheets.sheets.at(0), 4, 7), c.sdelno);
         EXPECT_TRUE(sheets.sheets.at(0).text(1, 19).isEmpty()); // one pay sheet
     }
 }
 
 TEST_F(StatementForms, HealthStatementTotalsTheMoneyColumnsOnly) {
+    addBrigade(2, 1, QStringLiteral("Вторая"));
     const int a = person(QStringLiteral("Антонова"), 2);
     const int b = person(QStringLiteral("Белова"), 2);
     card(a, amounts({{"SDELNO", rub("100")}, {"NORMOHOURS", rub("150")}, {"HOURS", rub("160")}, {"AVANS", rub("10")}}));
@@ -205,7 +211,7 @@ TEST_F(StatementForms, HealthStatementTotalsTheMoneyColumnsOnly) {
     for (int c : {9, 11, 12, 20})
         EXPECT_TRUE(formulaAt(s, c, 8).isEmpty()) << c;
     EXPECT_EQ(formulaAt(s, 37, 6), QStringLiteral("of:=SUM([.I7:.AK7])-[.J7]-[.L7]-[.M7]-[.U7]"));
-    EXPECT_TRUE(lastPath.endsWith(QStringLiteral("/Ведомость 2012_3_2_бригада.ods")));
+    EXPECT_TRUE(lastPath.endsWith(QStringLiteral("/Ведомость здравоохранение 2012_3 работодатель 1 бригада №2 Вторая.ods")));
 }
 
 TEST_F(StatementForms, GroupingCountsEmployeesWithoutAGroup) {
@@ -244,6 +250,7 @@ TEST_F(StatementForms, GroupingCountsEmployeesWithoutAGroup) {
 }
 
 TEST_F(StatementForms, PrintedTimesheetPutsSymbolsAndHoursAndTalliesThem) {
+    addBrigade(4, 1, QStringLiteral("Четвертая"));
     const int a = person(QStringLiteral("Аверина"), 4);
     person(QStringLiteral("Бурова"), 4); // no entries: a row of zero tallies
     person(QStringLiteral("Чужая"), 9);
@@ -273,10 +280,12 @@ TEST_F(StatementForms, PrintedTimesheetPutsSymbolsAndHoursAndTalliesThem) {
     EXPECT_EQ(number(s, 56, 4), 1);
     EXPECT_EQ(s.text(1, 6), QStringLiteral("Бурова Анна Петровна"));
     EXPECT_TRUE(s.text(1, 8).isEmpty());
-    EXPECT_TRUE(lastPath.endsWith(QStringLiteral("/Табель-4.ods")));
+    EXPECT_TRUE(lastPath.endsWith(QStringLiteral("/Табель 2012_3 работодатель 1 бригада №4 Четвертая.ods")));
 }
 
 TEST_F(StatementForms, AMissingTemplateWritesNothing) {
+    addBrigade(1, 1, QStringLiteral("Первая"));
+    card(person(QStringLiteral("Алексеева"), 1), amounts({{"SDELNO", rub("100")}}));
     statements::StatementRequest r = request(StatementKind::Full, 1);
     r.formsDir = db.home().file(QStringLiteral("nowhere"));
     const ReportResult result = statements::writeStatement(db.dm(), r);
@@ -305,7 +314,7 @@ TEST_F(StatementForms, StatementsTwoAndThreeReadThePieceRatePayAndTheMonthsNorm)
 
     const odsread::Document second = written(request(StatementKind::Second, 3));
     const odsread::Sheet& s = second.sheets.at(0);
-    EXPECT_TRUE(lastPath.endsWith(QStringLiteral("Ведомости/Ведомость_2_2012_3_Закройная_бригада.ods")));
+    EXPECT_TRUE(lastPath.endsWith(QStringLiteral("Ведомости/Ведомость №2 2012_3 работодатель 1 бригада №3 Закройная.ods")));
     EXPECT_EQ(s.text(1, 6), QStringLiteral("Артемьева Анна Петровна"));
     EXPECT_EQ(number(s, 6, 6), 150);
     EXPECT_EQ(number(s, 7, 6), 160);
@@ -313,9 +322,9 @@ TEST_F(StatementForms, StatementsTwoAndThreeReadThePieceRatePayAndTheMonthsNorm)
     EXPECT_EQ(number(s, 10, 6), 300);
     EXPECT_EQ(number(s, 9, 7), 0);
     EXPECT_EQ(number(s, 11, 7), 50);
-    EXPECT_EQ(formulaAt(s, 8, 6), QStringLiteral("of:=[.G7]/[.H7]"));
+    EXPECT_EQ(formulaAt(s, 8, 6), QStringLiteral("of:=IF([.H7]=0;\"\";[.G7]/[.H7])"));
     EXPECT_EQ(formulaAt(s, 15, 7), QStringLiteral("of:=[.J8]+[.K8]+[.L8]+[.M8]+[.N8]+[.O8]"));
-    EXPECT_EQ(formulaAt(s, 17, 6), QStringLiteral("of:=[.Q7]*9*21")); // 21 working days in March 2012
+    EXPECT_EQ(formulaAt(s, 17, 6), QStringLiteral("of:=IF([.H7]=0;\"\";[.Q7]*9*21)")); // 21 working days in March 2012
     EXPECT_EQ(s.text(6, 8), QStringLiteral("Всего:"));
     EXPECT_NEAR(sumOfFormula(s, formulaAt(s, 9, 8)), 1000.75, 1e-9);
     EXPECT_NEAR(sumOfFormula(s, formulaAt(s, 11, 8)), 50, 1e-9);
@@ -325,7 +334,7 @@ TEST_F(StatementForms, StatementsTwoAndThreeReadThePieceRatePayAndTheMonthsNorm)
     EXPECT_EQ(number(t, 6, 6), 999);
     EXPECT_EQ(number(t, 7, 7), 90);
     EXPECT_EQ(formulaAt(t, 8, 6), QStringLiteral("of:=8*21"));
-    EXPECT_EQ(formulaAt(t, 9, 7), QStringLiteral("of:=[.H8]/[.I8]"));
+    EXPECT_EQ(formulaAt(t, 9, 7), QStringLiteral("of:=IF([.I8]=0;\"\";[.H8]/[.I8])"));
     EXPECT_EQ(t.text(5, 8), QStringLiteral("Всего:"));
     EXPECT_NEAR(sumOfFormula(t, formulaAt(t, 6, 8)), 1499, 1e-9);
     EXPECT_NEAR(sumOfFormula(t, formulaAt(t, 7, 8)), 240, 1e-9);
@@ -348,7 +357,7 @@ TEST_F(StatementForms, TheSummaryListsBrigadeAfterBrigadeWithTheirTotals) {
 
     const odsread::Document doc = written(request(StatementKind::Summary, std::nullopt));
     const odsread::Sheet& s = doc.sheets.at(0);
-    EXPECT_TRUE(lastPath.endsWith(QStringLiteral("Ведомости/Ведомость 2012_3_сводная_бригада.ods")));
+    EXPECT_TRUE(lastPath.endsWith(QStringLiteral("Ведомости/Ведомость 2012_3 работодатель 1 сводная.ods")));
     // Without a brigade (0) first, then brigades 2 and 5; each heading, employees, totals.
     const struct {
         int row;

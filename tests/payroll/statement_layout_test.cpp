@@ -47,27 +47,35 @@ TEST(StatementLayout, OnePageBreakAfterTheFiftySecondWhenMoreFollow) {
     }
 }
 
-TEST(StatementLayout, ToPayIsAccruedPlusCarryOverLessDeductions) {
-    // Hours (K) are no money; the bonus column takes the no-sick-leave bonus or the 10 % bonus.
-    const StatementCard c = cardWith({{"OSTPROSHMES", "100"}, {"SDELNO", "5000"}, {"HOURS", "160"}, {"PREM_BL", "300"},
-                                      {"DOP_PREM", "200"}, {"PODOH", "650"}, {"POL_TEK", "1000"}, {"AVANS", "500"},
-                                      {"OST_PERENOS", "7"}},
+TEST(StatementLayout, ToPayIsWhatTheCardPaysBesideTheRemainderItCarries) {
+    // The card paid 7 810 of 7 814.95 and carries 4.95: "К выдаче" says 7 810 on both
+    // statements, never accrued less deducted (7 814.95), which would pay the 4.95 twice.
+    const StatementCard c = cardWith({{"OSTPROSHMES", "100"}, {"SDELNO", "9000"}, {"HOURS", "160"}, {"PREM_BL", "300"},
+                                      {"DOP_PREM", "200"}, {"PODOH", "1170"}, {"POL_TEK", "300"}, {"AVANS", "115.05"},
+                                      {"SUMMAVID", "7810"}, {"OST_PERENOS", "4.95"}},
                                      {{"POS15", "40"}, {"POS3", "60"}, {"MAT", "10"}, {"TRAVM", "5"}});
-    EXPECT_EQ(statementToPay(c, true), rub("100") + rub("5000") + rub("300") + rub("115") - rub("2150"));
-    EXPECT_EQ(statementToPay(c, false), rub("100") + rub("5000") + rub("200") + rub("115") - rub("2150"));
-    const std::vector<StatementCell> cells = statementCells(c, 6, true);
-    const auto at = [&](int column) {
+    const auto at = [](const std::vector<StatementCell>& cells, int column) {
         for (const StatementCell& s : cells)
             if (s.column == column)
                 return s;
         return StatementCell{-1, {}, {}};
     };
-    EXPECT_EQ(at(25).amount, rub("100"));   // Z: pos15 + pos3
-    EXPECT_EQ(at(28).amount, rub("15"));    // AC: mat + death + travm
-    EXPECT_EQ(at(45).amount, rub("1500"));  // AT: pol_tek + avans
-    EXPECT_EQ(at(43).formula, QStringLiteral("=SUM(I7:AQ7)-K7"));
-    EXPECT_EQ(at(56).formula, QStringLiteral("=AS7-BD7"));
-    EXPECT_EQ(at(38).column, -1); // AM stays as the template has it
+    const std::vector<StatementCell> full = statementCells(c, 6, true);
+    EXPECT_EQ(at(full, 56).amount, rub("7810"));  // BE "К выдаче"
+    EXPECT_TRUE(at(full, 56).formula.isEmpty());
+    EXPECT_EQ(at(full, 57).amount, rub("4.95"));  // BF carried
+    EXPECT_EQ(at(full, 25).amount, rub("100"));   // Z: pos15 + pos3
+    EXPECT_EQ(at(full, 28).amount, rub("15"));    // AC: mat + death + travm
+    EXPECT_EQ(at(full, 45).amount, rub("415.05")); // AT: pol_tek + avans
+    EXPECT_EQ(at(full, 24).amount, rub("300"));   // Y: the no-sick-leave bonus
+    EXPECT_EQ(at(statementCells(c, 6, false), 24).amount, rub("200")); // or the 10 % bonus
+    EXPECT_EQ(at(full, 43).formula, QStringLiteral("=SUM(I7:AQ7)-K7"));
+    EXPECT_EQ(at(full, 38).column, -1); // AM stays as the template has it
+
+    const std::vector<StatementCell> health = healthCells(c, 6);
+    EXPECT_EQ(at(health, 48).amount, rub("7810")); // AW "К выдаче"
+    EXPECT_TRUE(at(health, 48).formula.isEmpty());
+    EXPECT_EQ(at(health, 49).amount, rub("4.95"));
 }
 
 TEST(StatementLayout, HealthAccrualsLeaveOutNormHoursHoursAndPercentages) {
@@ -161,6 +169,31 @@ TEST(TimesheetTally, ZeroHoursShowTheSymbolButCountNoDay) {
     EXPECT_EQ(timesheetDayColumn(15), 18);
     EXPECT_EQ(timesheetDayColumn(16), 21);
     EXPECT_EQ(timesheetDayColumn(31), 36);
+}
+
+TEST(TimesheetTally, ADayOfSeveralEntriesCountsOnceAndItsHoursOnce) {
+    // Entries kept before a day held one kind of time: a vacation beside 8 hours of presence made
+    // two days and 16 hours; day work beside overtime is one day of 10 hours.
+    const std::vector<TimesheetEntry> entries{{5, QStringLiteral("Я"), 8},  {5, QStringLiteral("О"), 8},
+                                              {6, QStringLiteral("Я"), 8},  {6, QStringLiteral("С"), 2},
+                                              {7, QStringLiteral("О"), 8},  {7, QStringLiteral("Б"), 8},
+                                              {20, QStringLiteral("Я"), 8}, {20, QStringLiteral("Я"), 8}};
+    const TimesheetTally t = tallyTimesheet(entries);
+    EXPECT_EQ(t.days1, 3);
+    EXPECT_EQ(t.hours1, 8 + 10 + 8);
+    EXPECT_EQ(t.days2, 1);
+    EXPECT_EQ(t.worked, 3); // days 5, 6 and 20
+    EXPECT_EQ(t.bySymbol.at(QStringLiteral("Я")), 3);
+    EXPECT_EQ(t.bySymbol.at(QStringLiteral("О")), 2);
+    EXPECT_EQ(t.notWorked, 3); // "О" on two days, "Б" on one
+
+    // A pay sheet's days worked are these; the card's own figure only without any timesheet entry.
+    StatementCard card;
+    card.rabDays = 0;
+    EXPECT_EQ(paySheetWorkedDays(card, entries), 3);
+    card.rabDays = 19;
+    EXPECT_EQ(paySheetWorkedDays(card, {}), 19);
+    EXPECT_EQ(paySheetWorkedDays(card, {{3, QStringLiteral("Б"), 8}}), 0) << "a month of sick leave worked no day";
 }
 
 TEST(Grouping, EmployeesWithoutAGroupMakeTheirOwnGroupLast) {

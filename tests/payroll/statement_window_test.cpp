@@ -120,7 +120,9 @@ TEST(StatementWindow, ThePersonnelPagePrintsTheTimesheetTheBatchVerbPrints) {
     setSavedFormOpener(previous);
     EXPECT_EQ(env.dialogs().questions, (QStringList{QStringLiteral("Печатать Табель на выбранную бригаду и месяц?"),
                                                     QStringLiteral("Печатать Табель на выбранную бригаду и месяц?")}));
-    ASSERT_EQ(opened, QStringList{out + QStringLiteral("/Табель-1.ods")});
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].startsWith(out + QStringLiteral("/Табель 2012_3 работодатель 1 бригада №1 ")))
+        << opened[0].toStdString();
 
     const QString batchOut = env.home().file(QStringLiteral("batch"));
     const CliRun run = runCliWith({QStringLiteral("statement"), QStringLiteral("--kind"), QStringLiteral("timesheet"),
@@ -132,6 +134,71 @@ TEST(StatementWindow, ThePersonnelPagePrintsTheTimesheetTheBatchVerbPrints) {
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     // The same sheet, the title with its period included.
     expectSameCells(opened[0], run.out.trimmed(), 100, 57);
+}
+
+TEST(StatementWindow, TheBrigadeTypedIsTheNumberOfTheEmployersList) {
+    // The demo's second employer numbers its brigades 1-3 under the keys 5-7. The health-care
+    // statement's prompt and the timesheet's box took the number typed for the key: "1" listed
+    // the first employer's brigade of key 1, none of whom is the second employer's, and an empty
+    // statement was saved and announced.
+    MainWindowEnv env(MainWindowEnv::Data::Demo);
+    ASSERT_TRUE(env.connect()) << env.dialogs().messages.join(u'|').toStdString();
+    TF_Main& window = env.window();
+    window.chooseMonth(3);
+    session().InstallKind = QStringLiteral("Здравоохранение");
+    session().FormsDir = shippedTemplatesDir();
+    session().CurrOrg = 2;
+    session().CurrOrgCode = QStringLiteral("2");
+    const QString out = env.home().file(QStringLiteral("formslocal"));
+    Registry().write(reg::Common, QStringLiteral("FormsLocal"), out);
+    Registry().write(reg::Common, QStringLiteral("Forms"), out);
+    const int key = int(env.dm().Temp.scalar(QStringLiteral("select idn from spr_brig where rabotodat=2 and nomer=1")).toInt());
+    const QString first =
+        env.dm()
+            .Temp
+            .scalar(QStringLiteral("select first 1 trim(p.fam) from personal p join zp_karta k on k.idn=p.idn where"
+                                   " k.god=2012 and k.mes=3 and k.rabotodat=2 and p.brigada2=? order by p.fam, p.ima, p.otch, p.idn"),
+                    {key})
+            .toString();
+    env.dm().Temp.close();
+    ASSERT_NE(key, 1);
+    ASSERT_FALSE(first.isEmpty());
+
+    QStringList opened;
+    const SavedFormOpener previous = setSavedFormOpener([&](const QString& path) { opened << path; });
+    QAction* statement = window.page(QStringLiteral("З/п персонала"))->findChild<QAction*>(QStringLiteral("Btn_Vedom"));
+    const struct {
+        const char* typed;
+        const char* said; // empty: saved and announced
+    } cases[] = {{"1", ""}, {"9", "У работодателя нет бригады №9. Ведомость не сформирована."}};
+    for (const auto& c : cases) {
+        env.dialogs().messages.clear();
+        opened.clear();
+        env.dialogs().inputAnswers = {QString::fromLatin1(c.typed)};
+        statement->trigger();
+        if (*c.said) {
+            EXPECT_TRUE(opened.isEmpty()) << c.typed;
+            EXPECT_EQ(env.dialogs().messages, QStringList{QString::fromUtf8(c.said)});
+            continue;
+        }
+        ASSERT_EQ(opened.size(), 1) << env.dialogs().messages.join(u'|').toStdString();
+        const odsread::Document doc = odsread::read(opened[0]);
+        EXPECT_TRUE(doc.sheets.at(0).text(1, 6).startsWith(first)) << doc.sheets.at(0).text(1, 6).toStdString();
+        EXPECT_EQ(doc.sheets.at(0).at(3, 1)->value, QStringLiteral("1"));
+    }
+
+    // The personnel page's timesheet of brigade "1" of the second employer.
+    QWidget* kadry = window.page(QStringLiteral("Отдел кадров"));
+    if (kadry) {
+        opened.clear();
+        kadry->findChild<QSpinBox*>(QStringLiteral("Spin_BrigTabel"))->setValue(1);
+        env.dialogs().confirmAnswers = {true};
+        kadry->findChild<QToolButton*>(QStringLiteral("Btn_PrintTabel"))->click();
+        ASSERT_EQ(opened.size(), 1) << env.dialogs().messages.join(u'|').toStdString();
+        EXPECT_TRUE(opened[0].contains(QStringLiteral("работодатель 2 бригада №1 "))) << opened[0].toStdString();
+        EXPECT_TRUE(odsread::read(opened[0]).sheets.at(0).text(0, 0).endsWith(QStringLiteral("Бригада № 1")));
+    }
+    setSavedFormOpener(previous);
 }
 
 TEST(StatementWindow, TheGroupingOfTheSocialTaxPageIsTheBatchVerbs) {

@@ -11,6 +11,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace timesheet;
@@ -88,19 +90,59 @@ TEST_F(TimesheetStoreTest, MonthWithAWrongEntryIsWrittenNotAtAll) {
     }
 }
 
-TEST_F(TimesheetStoreTest, AddingTwiceKeepsTwoRowsDeletingTakesTheDaysRowsOfTheKind) {
+TEST_F(TimesheetStoreTest, ADayHoldsOneKindOfTimeAnotherMarkReplacesItOnlyWhenAsked) {
+    // What the day holds, the mark added: refused (nothing written, the day's entries said) or
+    // added beside them; then, asked to replace, the day holds the new mark alone (with the
+    // presence it may stand beside). Kinds: 6 "Я", 7 "С", 3 "О" vacation, 4 "Б", 1 "В".
+    const QString kVacation = QStringLiteral("О "), kSick = QStringLiteral("Б ");
+    const struct Case {
+        const char* what;
+        std::vector<Entry> held;
+        QString symbol;
+        std::vector<Entry> taken;     // what the refusal names; empty: added beside
+        std::vector<Entry> replaced;  // the day after "replace"
+    } cases[] = {
+        {"a vacation on a day of 8 hours' presence", {{5, 6, 8}}, kVacation, {{5, 6, 8}}, {{5, 3, 8}}},
+        {"presence on a vacation day", {{5, 3, 8}}, kWork, {{5, 3, 8}}, {{5, 6, 8}}},
+        {"sick leave on a vacation day", {{5, 3, 8}}, kSick, {{5, 3, 8}}, {{5, 4, 8}}},
+        {"day work again", {{5, 6, 8}}, kWork, {{5, 6, 8}}, {{5, 6, 8}}},
+        {"a vacation on a day of work and overtime", {{5, 6, 8}, {5, 7, 2}}, kVacation, {{5, 6, 8}, {5, 7, 2}}, {{5, 3, 8}}},
+        {"overtime beside day work", {{5, 6, 8}}, kOvertime, {}, {}},
+        {"an empty day", {}, kVacation, {}, {}},
+    };
     const Month m{10, 2012, 3, 1};
-    EXPECT_EQ(addEntry(dm(), m, 5, kWork, 8), WriteResult::Written);
-    EXPECT_EQ(addEntry(dm(), m, 5, kWork, 4), WriteResult::Written);
-    EXPECT_EQ(addEntry(dm(), m, 5, kOvertime, 2), WriteResult::Written);
-    EXPECT_EQ(addEntry(dm(), m, 6, kWork, 8), WriteResult::Written);
-    EXPECT_EQ(monthEntries(dm(), 10, 2012, 3),
-              (std::vector<Entry>{{5, 6, 4}, {5, 6, 8}, {5, 7, 2}, {6, 6, 8}}));
-    std::vector<KindTotal> totals = monthTotals(dm(), 10, 2012, 3);
-    std::sort(totals.begin(), totals.end(),
-              [](const KindTotal& a, const KindTotal& b) { return a.kind < b.kind; });
-    EXPECT_EQ(totals, (std::vector<KindTotal>{{6, 3, 20}, {7, 1, 2}})) << "each row counts as a day";
+    for (const Case& c : cases) {
+        dm().runUnitOrThrow([](UnitOfWork& u) { u.exec(QStringLiteral("delete from tabel")); });
+        write(m, c.held);
+        std::vector<Entry> taken;
+        const AddResult added = addEntry(dm(), m, 5, c.symbol, 8, OnTakenDay::Refuse, &taken);
+        std::sort(taken.begin(), taken.end(), [](const Entry& a, const Entry& b) { return a.kind < b.kind; });
+        EXPECT_EQ(taken, c.taken) << c.what;
+        if (!c.taken.empty()) {
+            EXPECT_EQ(added, AddResult::DayTaken) << c.what;
+            EXPECT_EQ(monthEntries(dm(), 10, 2012, 3), c.held) << c.what << ": nothing written";
+            EXPECT_EQ(addEntry(dm(), m, 5, c.symbol, 8, OnTakenDay::Replace), AddResult::Written) << c.what;
+            EXPECT_EQ(monthEntries(dm(), 10, 2012, 3), c.replaced) << c.what;
+        } else {
+            EXPECT_EQ(added, AddResult::Written) << c.what;
+            EXPECT_EQ(monthEntries(dm(), 10, 2012, 3).size(), c.held.size() + 1) << c.what;
+        }
+    }
+    // However often a day is marked, its hours count once: 8 hours of presence, not 16.
+    dm().runUnitOrThrow([](UnitOfWork& u) { u.exec(QStringLiteral("delete from tabel")); });
+    EXPECT_EQ(addEntry(dm(), m, 6, kWork, 8), AddResult::Written);
+    EXPECT_EQ(addEntry(dm(), m, 6, kVacation, 8), AddResult::DayTaken);
+    EXPECT_EQ(addEntry(dm(), m, 6, kWork, 8), AddResult::DayTaken);
+    const std::vector<KindTotal> totals = monthTotals(dm(), 10, 2012, 3);
+    EXPECT_EQ(totals, (std::vector<KindTotal>{{6, 1, 8}}));
+    EXPECT_TRUE(db.dialogs().messages.isEmpty()) << db.dialogs().messages.join(u'|').toStdString();
+}
 
+TEST_F(TimesheetStoreTest, DeletingTakesTheDaysRowsOfTheKind) {
+    const Month m{10, 2012, 3, 1};
+    EXPECT_EQ(addEntry(dm(), m, 5, kWork, 8), AddResult::Written);
+    EXPECT_EQ(addEntry(dm(), m, 5, kOvertime, 2), AddResult::Written);
+    EXPECT_EQ(addEntry(dm(), m, 6, kWork, 8), AddResult::Written);
     EXPECT_EQ(deleteEntries(dm(), m, 5, kWork), WriteResult::Written);
     EXPECT_EQ(monthEntries(dm(), 10, 2012, 3), (std::vector<Entry>{{5, 7, 2}, {6, 6, 8}}));
     EXPECT_TRUE(db.dialogs().messages.isEmpty()) << db.dialogs().messages.join(u'|').toStdString();
@@ -108,8 +150,8 @@ TEST_F(TimesheetStoreTest, AddingTwiceKeepsTwoRowsDeletingTakesTheDaysRowsOfTheK
 
 TEST_F(TimesheetStoreTest, UnknownCodeOrDayRollsBackWithTheMessage) {
     const Month m{10, 2012, 3, 1};
-    EXPECT_EQ(addEntry(dm(), m, 5, QStringLiteral("Ъ "), 8), WriteResult::Failed);
-    EXPECT_EQ(addEntry(dm(), m, 32, kWork, 8), WriteResult::Failed);
+    EXPECT_EQ(addEntry(dm(), m, 5, QStringLiteral("Ъ "), 8), AddResult::Failed);
+    EXPECT_EQ(addEntry(dm(), m, 32, kWork, 8), AddResult::Failed);
     EXPECT_EQ(deleteEntries(dm(), m, 5, QString()), WriteResult::Failed);
     EXPECT_EQ(rows(), 0);
     EXPECT_EQ(db.dialogs().messages, QStringList(3, kRollbackMessage));
@@ -121,15 +163,15 @@ TEST_F(TimesheetStoreTest, ClosedMonthRefusesEveryWrite) {
     write(march, {{1, 6, 8}});
     ASSERT_TRUE(MonthClosing::writeRows(dm(), 2012, 3, 1, true));
 
-    EXPECT_EQ(addEntry(dm(), march, 2, kWork, 8), WriteResult::MonthClosed);
+    EXPECT_EQ(addEntry(dm(), march, 2, kWork, 8), AddResult::MonthClosed);
     EXPECT_EQ(deleteEntries(dm(), march, 1, kWork), WriteResult::MonthClosed);
     EXPECT_THROW(write(march, {{3, 6, 8}}), MonthClosedError);
     EXPECT_EQ(monthEntries(dm(), 10, 2012, 3), (std::vector<Entry>{{1, 6, 8}}));
     EXPECT_TRUE(db.dialogs().messages.isEmpty()) << "the caller says how it refuses";
 
     // The closing is the employer's and the month's: other months and employers stay open.
-    EXPECT_EQ(addEntry(dm(), {10, 2012, 4, 1}, 2, kWork, 8), WriteResult::Written);
-    EXPECT_EQ(addEntry(dm(), {10, 2012, 3, 2}, 2, kWork, 8), WriteResult::Written);
+    EXPECT_EQ(addEntry(dm(), {10, 2012, 4, 1}, 2, kWork, 8), AddResult::Written);
+    EXPECT_EQ(addEntry(dm(), {10, 2012, 3, 2}, 2, kWork, 8), AddResult::Written);
     // Opened again, the month takes entries.
     ASSERT_TRUE(MonthClosing::writeRows(dm(), 2012, 3, 1, false));
     EXPECT_EQ(deleteEntries(dm(), march, 1, kWork), WriteResult::Written);

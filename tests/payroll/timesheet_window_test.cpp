@@ -118,25 +118,38 @@ TEST_F(TimesheetWindowTest, MonthFilledWithTheKeyboardAndReadAgain) {
         EXPECT_EQ(entries(w), QStringList{"2012|2|29|Явка: работа в дневное время|8"});
         EXPECT_EQ(summary(w, "SG1"), QStringList{"Явка: работа в дневное время|29|232"});
 
-        // The arrows step the hours; a second entry of the same kind on a day is a row of its own.
+        // The arrows step the hours. A day holds one kind of time: sick leave on the 29th, a day of
+        // presence, is asked about; Cancel leaves the day, OK puts the sick leave in its place.
         auto* hours = child<QSpinBox>(w, "Hours");
         QTest::keyClick(hours, Qt::Key_Up);
         QTest::keyClick(hours, Qt::Key_Up);
         QTest::keyClick(hours, Qt::Key_Down);
         EXPECT_EQ(hours->value(), 9);
         chooseKind(w, QStringLiteral("Б | Временная нетрудоспособность (больничный лист)"));
+        db.dialogs().confirmAnswers = {false, true};
         QTest::keyClick(hours, Qt::Key_Return);
+        const QString asked = QStringLiteral("На 29.02.2012 уже отмечено: «Явка: работа в дневное время», 8 ч.\nВ одном дне "
+                                             "может быть только один вид времени. Заменить отметкой «Временная "
+                                             "нетрудоспособность (больничный лист)», 9 ч.?");
+        EXPECT_EQ(db.dialogs().questions, QStringList{asked});
+        EXPECT_EQ(summary(w, "SG1"), QStringList{"Явка: работа в дневное время|29|232"});
+        EXPECT_EQ(summary(w, "SG2"), QStringList{"||"});
+        QTest::keyClick(hours, Qt::Key_Return);
+        EXPECT_EQ(db.dialogs().questions, (QStringList{asked, asked}));
+        EXPECT_EQ(entries(w), QStringList{"2012|2|29|Временная нетрудоспособность (больничный лист)|9"});
+        EXPECT_EQ(summary(w, "SG1"), QStringList{"Явка: работа в дневное время|28|224"});
         EXPECT_EQ(summary(w, "SG2"), QStringList{"Временная нетрудоспособность (больничный лист)|1|9"});
+        db.dialogs().questions.clear();
         child<QPushButton>(w, "Btn_Exit")->click();
         EXPECT_FALSE(w.isVisible());
         EXPECT_TRUE(db.dialogs().questions.isEmpty()) << "\"Выйти (Esc)\" closes without asking";
     }
-    EXPECT_EQ(stored().size(), 30u);
-    EXPECT_EQ(cardHours(db.dm(), kIdn, 2012, 2), 29 * 8);
+    EXPECT_EQ(stored().size(), 29u);
+    EXPECT_EQ(cardHours(db.dm(), kIdn, 2012, 2), 28 * 8);
 
     auto window = open();
     EXPECT_EQ(entries(*window), QStringList{"2012|2|1|Явка: работа в дневное время|8"});
-    EXPECT_EQ(summary(*window, "SG1"), QStringList{"Явка: работа в дневное время|29|232"});
+    EXPECT_EQ(summary(*window, "SG1"), QStringList{"Явка: работа в дневное время|28|224"});
     EXPECT_EQ(summary(*window, "SG2"), QStringList{"Временная нетрудоспособность (больничный лист)|1|9"});
     EXPECT_TRUE(db.dialogs().messages.isEmpty()) << db.dialogs().messages.join(u'|').toStdString();
 }

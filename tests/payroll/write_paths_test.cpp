@@ -57,7 +57,7 @@ public: // the tables of cases below drive the fixture from lambdas
         ASSERT_TRUE(dm().runUnit([&](UnitOfWork& u) { idn = addEmployee(u, p, kYear, kEmployer); }));
         // The month as an earlier save left it: a card with its registers, and a day of the timesheet.
         ASSERT_EQ(postCard(8000)(), MonthWrite::Written);
-        ASSERT_EQ(timesheet::addEntry(dm(), month(), 1, kWork, 8), MonthWrite::Written);
+        ASSERT_EQ(timesheet::addEntry(dm(), month(), 1, kWork, 8), timesheet::AddResult::Written);
         db.dialogs().messages.clear();
     }
     void TearDown() override { session() = Session(); }
@@ -123,7 +123,16 @@ public: // the tables of cases below drive the fixture from lambdas
         return {
             {"timesheet: add an entry",
              [](WritePaths& t) {
-                 return [&t] { return timesheet::addEntry(t.dm(), t.month(), 2, kWork, 8); };
+                 return [&t] {
+                     switch (timesheet::addEntry(t.dm(), t.month(), 2, kWork, 8)) {
+                     case timesheet::AddResult::Written:
+                         return MonthWrite::Written;
+                     case timesheet::AddResult::MonthClosed:
+                         return MonthWrite::MonthClosed;
+                     default:
+                         return MonthWrite::Failed;
+                     }
+                 };
              }},
             {"timesheet: delete the day's entries",
              [](WritePaths& t) {

@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QSet>
 
 namespace statements {
 
@@ -26,7 +27,20 @@ ReportResult saved(ods::Document& doc, const QString& folder, const QString& nam
     return ReportResult::wrote(doc.saveAs(QDir(folder).filePath(piecework::safeFileName(name))));
 }
 
-QString periodFileName(const StatementRequest& r) { return QStringLiteral("%1_%2_").arg(r.year).arg(r.month); }
+// The part of a file name that makes a form its own: the month and the employer ("2012_3
+// работодатель 1"), then what the form holds. Two employers' forms of a month, two months of one
+// brigade, two brigades of the same name never share a file.
+QString monthKey(const StatementRequest& r) {
+    return QStringLiteral("%1_%2 работодатель %3").arg(r.year).arg(r.month).arg(r.employer);
+}
+QString brigadeKey(const BrigadeRef& b) { return QStringLiteral("бригада №%1 %2").arg(b.number).arg(b.name).trimmed(); }
+
+// Said instead of saving a form that would list no one.
+QString nobodyInBrigade(const BrigadeRef& b, const QString& who, const QString& notMade) {
+    return QStringLiteral("В бригаде №%1 «%2» нет %3. %4").arg(b.number).arg(b.name, who, notMade);
+}
+const QString kStatementNotMade = QStringLiteral("Ведомость не сформирована.");
+const QString kWithCards = QStringLiteral("работников с картой зарплаты за этот месяц");
 
 void writeCells(ods::Sheet& sheet, int row, const std::vector<StatementCell>& cells) {
     for (const StatementCell& c : cells) {
@@ -54,14 +68,23 @@ void frameRows(ods::Sheet& sheet, const std::vector<int>& rows, int right) {
         }
 }
 
-ReportResult writeFull(TDM& dm, const StatementRequest& r) {
+ReportResult writeFull(TDM& dm, const StatementRequest& r, const std::optional<BrigadeRef>& brigade) {
     const std::vector<StatementCard> cards = readStatementCards(dm, r.year, r.month, r.employer, r.brigade);
+    if (cards.empty())
+        return ReportResult::failed(brigade ? nobodyInBrigade(*brigade, kWithCards, kStatementNotMade)
+                                            : kNoCardsInMonth + u' ' + kStatementNotMade);
     StatementHeading h;
     h.sickLeaveBonus = sickLeaveBonusApplies(dm, r.year, r.month);
     h.firm = piecework::employerShortName(dm, r.employer).trimmed();
-    h.brigade = piecework::brigadeName(dm, r.employer, r.brigade.value_or(kAllBrigadesHeading)).trimmed();
-    if (!r.brigade && h.brigade.isEmpty())
-        h.brigade = QStringLiteral("все бригады"); // an employer without the brigade that names the whole
+    if (brigade) {
+        h.brigade = brigade->name;
+        h.fileKey = brigadeKey(*brigade);
+    } else {
+        h.brigade = piecework::brigadeName(dm, r.employer, kAllBrigadesHeading).trimmed();
+        if (h.brigade.isEmpty())
+            h.brigade = QStringLiteral("все бригады"); // an employer without the brigade that names the whole
+        h.fileKey = QStringLiteral("все бригады");
+    }
     return saveFullStatement(cards, h, r);
 }
 
@@ -104,7 +127,8 @@ ReportResult saveFullStatement(const std::vector<StatementCard>& cards, const St
             sheet.cell(c, t).setFormula(QStringLiteral("=SUM(") + layout.employeeRanges(letter(c)) + u')');
     FrameRange(sheet, 0, t, kLastColumn, t);
     return saved(*doc, QDir(r.outDir).filePath(QStringLiteral("Ведомости")),
-                 QStringLiteral("Ведомость ") + periodFileName(r) + brigade + QStringLiteral("_бригада.ods"));
+                 QStringLiteral("Ведомость ") + monthKey(r) + u' ' +
+                     (h.fileKey.isEmpty() ? QStringLiteral("бригада ") + brigade : h.fileKey) + QStringLiteral(".ods"));
 }
 
 namespace {
@@ -113,6 +137,8 @@ namespace {
 // totals of all, on the full form's template.
 ReportResult writeSummary(TDM& dm, const StatementRequest& r) {
     const std::vector<StatementCard> cards = readStatementCards(dm, r.year, r.month, r.employer, std::nullopt);
+    if (cards.empty())
+        return ReportResult::failed(kNoCardsInMonth + u' ' + kStatementNotMade);
     const bool bonus = sickLeaveBonusApplies(dm, r.year, r.month);
     std::optional<ods::Document> doc = loadReportTemplate(findTemplate(r.formsDir, kFullTemplate));
     if (!doc)
@@ -156,18 +182,20 @@ ReportResult writeSummary(TDM& dm, const StatementRequest& r) {
         }
     FrameRange(sheet, 0, t, kLastColumn, t);
     return saved(*doc, QDir(r.outDir).filePath(QStringLiteral("Ведомости")),
-                 QStringLiteral("Ведомость ") + periodFileName(r) + QStringLiteral("сводная_бригада.ods"));
+                 QStringLiteral("Ведомость ") + monthKey(r) + QStringLiteral(" сводная.ods"));
 }
 
-ReportResult writeHealth(TDM& dm, const StatementRequest& r) {
+ReportResult writeHealth(TDM& dm, const StatementRequest& r, const BrigadeRef& brigade) {
     const std::vector<StatementCard> cards = readStatementCards(dm, r.year, r.month, r.employer, r.brigade);
+    if (cards.empty())
+        return ReportResult::failed(nobodyInBrigade(brigade, kWithCards, kStatementNotMade));
     const QString firm = piecework::employerShortName(dm, r.employer).trimmed();
     std::optional<ods::Document> doc = loadReportTemplate(findTemplate(r.formsDir, kHealthTemplate));
     if (!doc)
         return ReportResult::failed(kOfficeFailedShort);
     ods::Sheet sheet = doc->sheet(0);
     sheet.cell(2, 0).setText(firm);
-    sheet.cell(3, 1).setNumber(double(*r.brigade));
+    sheet.cell(3, 1).setNumber(double(brigade.number));
     std::vector<int> rows;
     for (size_t k = 0; k < cards.size(); ++k) {
         const int row = int(k) + kFirstEmployeeRow;
@@ -183,13 +211,21 @@ ReportResult writeHealth(TDM& dm, const StatementRequest& r) {
             if (!healthColumnUntotalled(c))
                 sheet.cell(c, t).setFormula(QStringLiteral("=SUM(%1%2:%1%3)").arg(letter(c)).arg(kFirstEmployeeRow + 1).arg(t));
     return saved(*doc, r.outDir,
-                 QStringLiteral("Ведомость ") + periodFileName(r) + QString::number(*r.brigade) +
-                     QStringLiteral("_бригада.ods"));
+                 QStringLiteral("Ведомость здравоохранение ") + monthKey(r) + u' ' + brigadeKey(brigade) +
+                     QStringLiteral(".ods"));
 }
 
-ReportResult writePaySheets(TDM& dm, const StatementRequest& r) {
+ReportResult writePaySheets(TDM& dm, const StatementRequest& r, const BrigadeRef& brigadeRef) {
     const std::vector<StatementCard> cards = readStatementCards(dm, r.year, r.month, r.employer, r.brigade);
-    const QString brigade = piecework::brigadeName(dm, r.employer, *r.brigade).trimmed();
+    if (cards.empty())
+        return ReportResult::failed(
+            nobodyInBrigade(brigadeRef, kWithCards, QStringLiteral("Расчетные листки не сформированы.")));
+    const QString& brigade = brigadeRef.name;
+    // The days worked as the timesheet holds them, the same count as the printed timesheet's.
+    QSet<int> idns;
+    for (const StatementCard& c : cards)
+        idns.insert(c.idn);
+    const QHash<int, std::vector<TimesheetEntry>> timesheet = readTimesheetEntries(dm, r.year, r.month, idns);
     std::optional<ods::Document> doc = loadReportTemplate(findTemplate(r.formsDir, kPaySheetTemplate));
     if (!doc)
         return ReportResult::failed(kOfficeFailedShort);
@@ -223,7 +259,7 @@ ReportResult writePaySheets(TDM& dm, const StatementRequest& r) {
         sheet.cell(1, i + 1).setText(title);
         sheet.cell(1, i + 3).setText(c.fullName());
         sheet.cell(1, i + 4).setText(brigade);
-        sheet.cell(4, i + 4).setNumber(double(c.rabDays));
+        sheet.cell(4, i + 4).setNumber(double(paySheetWorkedDays(c, timesheet.value(c.idn))));
         if (c.k("OSTPROSHMES") != Money())
             sheet.cell(8, i + 4).setNumber(c.k("OSTPROSHMES"));
         int row = i + kSheetLineTop;
@@ -241,29 +277,32 @@ ReportResult writePaySheets(TDM& dm, const StatementRequest& r) {
             .setFormula(QStringLiteral("=SUM(E%1:E%2)").arg(top).arg(b.lastAccrualLineRow() + 1));
         sheet.cell(8, b.deductionSumRow())
             .setFormula(QStringLiteral("=SUM(J%1:J%2)").arg(top).arg(b.lastDeductionLineRow() + 1));
-        // To pay: accrued, less the deductions and the amount under them, plus the debt at the start.
-        sheet.cell(8, b.accrualSumRow())
-            .setFormula(QStringLiteral("=D%1-I%2-I%3+I%4")
-                            .arg(b.accrualSumRow() + 1)
-                            .arg(b.deductionSumRow() + 3)
-                            .arg(b.deductionSumRow() + 1)
-                            .arg(i + 5));
+        // To pay: what the card pays, with the remainder it carries into the next month above it.
+        sheet.cell(5, b.carriedRow()).setText(QStringLiteral("Перенос на след. месяц:"));
+        sheet.cell(8, b.carriedRow()).setNumber(c.k("OST_PERENOS"));
+        sheet.cell(8, b.accrualSumRow()).setNumber(c.k("SUMMAVID"));
     }
     const QString today = r.today.isEmpty() ? QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) : r.today;
     return saved(*doc, QDir(r.outDir).filePath(QStringLiteral("Расчетные листки")),
-                 QStringLiteral("Р-листок_") + periodFileName(r) + QString::number(*r.brigade) + u'_' + today +
+                 QStringLiteral("Р-листок ") + monthKey(r) + u' ' + brigadeKey(brigadeRef) + u' ' + today +
                      QStringLiteral(".ods"));
 }
 
-ReportResult writeTimesheet(TDM& dm, const StatementRequest& r) {
+ReportResult writeTimesheet(TDM& dm, const StatementRequest& r, const BrigadeRef& brigade) {
     const std::vector<BrigadePerson> persons = readBrigadePersons(dm, r.year, r.employer, *r.brigade);
-    const QHash<int, std::vector<TimesheetEntry>> entries = readTimesheetEntries(dm, r.year, r.month, persons);
+    if (persons.empty())
+        return ReportResult::failed(nobodyInBrigade(brigade, QStringLiteral("работников в этом году"),
+                                                    QStringLiteral("Табель не сформирован.")));
+    QSet<int> idns;
+    for (const BrigadePerson& p : persons)
+        idns.insert(p.idn);
+    const QHash<int, std::vector<TimesheetEntry>> entries = readTimesheetEntries(dm, r.year, r.month, idns);
     std::optional<ods::Document> doc = loadReportTemplate(findTemplate(r.formsDir, kTimesheetTemplate));
     if (!doc)
         return ReportResult::failed(kOfficeFailed);
     ods::Sheet sheet = doc->sheet(0);
     sheet.cell(0, 0).setText(QStringLiteral("Период: ") + r.periodText + QStringLiteral("    Бригада № ") +
-                             QString::number(*r.brigade));
+                             QString::number(brigade.number));
     for (size_t k = 0; k < persons.size(); ++k) {
         const int b = 2 * int(k + 1) + 2;
         const int d = b + 1;
@@ -300,18 +339,18 @@ ReportResult writeTimesheet(TDM& dm, const StatementRequest& r) {
         merged(56, t.notWorked);
         FrameRange(sheet, 0, b, 56, d);
     }
-    return saved(*doc, r.outDir, QStringLiteral("Табель-") + QString::number(*r.brigade) + QStringLiteral(".ods"));
+    return saved(*doc, r.outDir, QStringLiteral("Табель ") + monthKey(r) + u' ' + brigadeKey(brigade) + QStringLiteral(".ods"));
 }
 
 // Statements no. 2 (pay per hour against the norm) and no. 3 (piece-rate pay against the norm
 // hours): one row per card of the brigade from row 7, then the totals.
-ReportResult writeShort(TDM& dm, const StatementRequest& r, bool second) {
+ReportResult writeShort(TDM& dm, const StatementRequest& r, bool second, const BrigadeRef& brigadeRef) {
     const std::vector<StatementCard> cards = readStatementCards(dm, r.year, r.month, r.employer, r.brigade);
-    if (second && cards.empty())
-        return ReportResult::failed(kNoCards);
+    if (cards.empty())
+        return ReportResult::failed(second ? kNoCards : nobodyInBrigade(brigadeRef, kWithCards, kStatementNotMade));
     const QHash<int, Money> piecePay = second ? readPieceRatePay(dm, r.year, r.month, r.employer) : QHash<int, Money>();
     const int days = timesheet::workingDays(dm, r.year, r.month).value_or(0);
-    const QString brigade = piecework::brigadeName(dm, r.employer, *r.brigade).trimmed();
+    const QString& brigade = brigadeRef.name;
     std::optional<ods::Document> doc = loadReportTemplate(findTemplate(r.formsDir, second ? kSecondTemplate : kThirdTemplate));
     if (!doc)
         return ReportResult::failed(kOfficeFailedShort);
@@ -329,18 +368,19 @@ ReportResult writeShort(TDM& dm, const StatementRequest& r, bool second) {
         if (second) {
             sheet.cell(6, row).setNumber(c.k("NORMOHOURS"));
             sheet.cell(7, row).setNumber(c.k("HOURS"));
-            sheet.cell(8, row).setFormula(QStringLiteral("=G%1/H%1").arg(n));
+            // No hours (or no norm hours of the month) leave the ratios empty instead of an error.
+            sheet.cell(8, row).setFormula(QStringLiteral("=IF(H%1=0;\"\";G%1/H%1)").arg(n));
             sheet.cell(9, row).setNumber(piecePay.value(c.idn));
             sheet.cell(10, row).setNumber(c.k("SUMPREM"));
             sheet.cell(11, row).setNumber(c.k("PREM_BL"));
             sheet.cell(15, row).setFormula(QStringLiteral("=J%1+K%1+L%1+M%1+N%1+O%1").arg(n));
-            sheet.cell(16, row).setFormula(QStringLiteral("=P%1/H%1").arg(n));
-            sheet.cell(17, row).setFormula(QStringLiteral("=Q%1*9*%2").arg(n).arg(days));
+            sheet.cell(16, row).setFormula(QStringLiteral("=IF(H%1=0;\"\";P%1/H%1)").arg(n));
+            sheet.cell(17, row).setFormula(QStringLiteral("=IF(H%1=0;\"\";Q%1*9*%2)").arg(n).arg(days));
         } else {
             sheet.cell(6, row).setNumber(c.k("SDELNO"));
             sheet.cell(7, row).setNumber(c.k("NORMOHOURS"));
             sheet.cell(8, row).setFormula(QStringLiteral("=8*%1").arg(days));
-            sheet.cell(9, row).setFormula(QStringLiteral("=H%1/I%1").arg(n));
+            sheet.cell(9, row).setFormula(QStringLiteral("=IF(I%1=0;\"\";H%1/I%1)").arg(n));
         }
     }
     frameRows(sheet, rows, right);
@@ -360,12 +400,14 @@ ReportResult writeShort(TDM& dm, const StatementRequest& r, bool second) {
         }
     }
     return saved(*doc, QDir(r.outDir).filePath(QStringLiteral("Ведомости")),
-                 QStringLiteral("Ведомость_%1_").arg(second ? 2 : 3) + periodFileName(r) + brigade +
-                     QStringLiteral("_бригада.ods"));
+                 QStringLiteral("Ведомость №%1 ").arg(second ? 2 : 3) + monthKey(r) + u' ' + brigadeKey(brigadeRef) +
+                     QStringLiteral(".ods"));
 }
 
 ReportResult writeGrouping(TDM& dm, const StatementRequest& r) {
     const std::vector<GroupTotals> groups = groupRows(readGroupingRows(dm, r.year, r.month, r.employer));
+    if (groups.empty())
+        return ReportResult::failed(QStringLiteral("Нет сумм ЕСН за этот месяц. Группировка не сформирована."));
     std::optional<ods::Document> doc = loadReportTemplate(findTemplate(r.formsDir, kGroupingTemplate));
     if (!doc)
         return ReportResult::failed(kOfficeFailed);
@@ -417,26 +459,44 @@ QString successMessage(StatementKind kind) {
     return {};
 }
 
+bool isRefusal(const QString& error) {
+    return error == kNoCards || error.startsWith(QStringLiteral("Ошибка подключения")) ||
+           error.endsWith(QStringLiteral(" не сформирована.")) || error.endsWith(QStringLiteral(" не сформированы.")) ||
+           error.endsWith(QStringLiteral(" не сформирован."));
+}
+
+QString noBrigadeNumbered(int number) {
+    return QStringLiteral("У работодателя нет бригады №%1. Ведомость не сформирована.").arg(number);
+}
+
 ReportResult writeStatement(TDM& dm, const StatementRequest& r) {
     const bool needsBrigade =
         r.kind != StatementKind::Full && r.kind != StatementKind::Grouping && r.kind != StatementKind::Summary;
     if (needsBrigade && !r.brigade)
-        return ReportResult::failed(QStringLiteral("Не выбрана бригада."));
+        return ReportResult::failed(QStringLiteral("Не выбрана бригада. Ведомость не сформирована."));
     try {
+        // The brigade is the employer's own: another employer's key lists that employer's people.
+        std::optional<BrigadeRef> brigade;
+        if (r.brigade && r.kind != StatementKind::Grouping && r.kind != StatementKind::Summary) {
+            brigade = brigadeOfEmployer(dm, r.employer, *r.brigade);
+            if (!brigade)
+                return ReportResult::failed(
+                    QStringLiteral("Бригада не найдена у этого работодателя. Ведомость не сформирована."));
+        }
         switch (r.kind) {
         case StatementKind::Full:
-            return writeFull(dm, r);
+            return writeFull(dm, r, brigade);
         case StatementKind::Health:
-            return writeHealth(dm, r);
+            return writeHealth(dm, r, *brigade);
         case StatementKind::PaySheets:
-            return writePaySheets(dm, r);
+            return writePaySheets(dm, r, *brigade);
         case StatementKind::Timesheet:
-            return writeTimesheet(dm, r);
+            return writeTimesheet(dm, r, *brigade);
         case StatementKind::Grouping:
             return writeGrouping(dm, r);
         case StatementKind::Second:
         case StatementKind::Third:
-            return writeShort(dm, r, r.kind == StatementKind::Second);
+            return writeShort(dm, r, r.kind == StatementKind::Second, *brigade);
         case StatementKind::Summary:
             return writeSummary(dm, r);
         }

@@ -4,12 +4,14 @@
 #include "app/page_helpers.h"
 #include "app/page_host.h"
 #include "core/dialogs.h"
-#include "core/registry.h"
+#include "core/forms_folder.h"
 #include "core/session.h"
 #include "data/TDM.h"
 #include "payroll/statements/statement_forms.h"
+#include "payroll/statements/statement_store.h"
 #include "piecework/TF_Brig.h"
 
+#include <QPointer>
 #include <QBoxLayout>
 #include <QPushButton>
 #include <QSpinBox>
@@ -34,23 +36,22 @@ statements::StatementRequest request(PageHost& host, StatementKind kind) {
     r.month = s.CurrMonth;
     r.employer = s.CurrOrg;
     r.formsDir = s.FormsDir;
-    r.outDir = Registry().readString(reg::Common, QStringLiteral("FormsLocal"), s.FormsDir);
+    r.outDir = formsFolder(FormsRoot::Local);
     r.periodText = host.panel(0);
     return r;
 }
 
 void show(const statements::StatementRequest& r, const ReportResult& result) {
     if (!result.ok()) {
-        // A missing template has its own words; anything else while filling is "Ошибка!".
-        const bool said = result.error.startsWith(QStringLiteral("Ошибка подключения")) ||
-                          result.error == statements::kNoCards;
-        Dialogs::current().message(said ? result.error : QStringLiteral("Ошибка!"));
+        // A refusal (no one to list, an unknown brigade, a missing template) has its own words;
+        // anything else while filling is "Ошибка!".
+        Dialogs::current().message(statements::isRefusal(result.error) ? result.error : QStringLiteral("Ошибка!"));
         return;
     }
     const QString said = statements::successMessage(r.kind);
     if (!said.isEmpty()) {
-        const QString local = Registry().readString(reg::Common, QStringLiteral("FormsLocal"), session().FormsDir);
-        const QString shown = Registry().readString(reg::Common, QStringLiteral("Forms"), local);
+        const QString local = formsFolder(FormsRoot::Local);
+        const QString shown = formsFolder(FormsRoot::Shared);
         QString path = result.paths.first();
         if (path.startsWith(local))
             path = shown + path.mid(local.size());
@@ -73,6 +74,18 @@ bool monthChosen() {
         return true;
     Dialogs::current().message(kChooseMonthFirst);
     return false;
+}
+
+// The brigade whose "№" (as the brigade list shows it) the clerk typed, as its key; an unknown
+// number is said and gives nothing.
+std::optional<int> brigadeNumbered(PageHost& host, int number) {
+    TDM* dm = openDatabase(host);
+    if (!dm)
+        return std::nullopt;
+    if (const std::optional<statements::BrigadeRef> b = statements::brigadeByNumber(*dm, session().CurrOrg, number))
+        return b->idn;
+    Dialogs::current().message(statements::noBrigadeNumbered(number));
+    return std::nullopt;
 }
 
 std::optional<int> chooseBrigade(PageHost& host) {
@@ -99,7 +112,8 @@ void statementWindow(PageHost& host) {
         Dialogs::current().message(QStringLiteral("Введите номер бригады числом."));
         return;
     }
-    run(host, StatementKind::Health, number);
+    if (const std::optional<int> brigade = brigadeNumbered(host, number))
+        run(host, StatementKind::Health, *brigade);
 }
 
 QPushButton* addButton(QWidget* owner, QBoxLayout* column, const char* name, const QString& caption,
@@ -137,7 +151,6 @@ void attachPieceworkButtons(PageHost& host) {
     outer->insertWidget(outer->count() > 0 && outer->itemAt(outer->count() - 1)->spacerItem() ? outer->count() - 1
                                                                                               : outer->count(),
                         side);
-    const bool commercial = [] { return session().InstallKind.isEmpty() || session().InstallKind == u"Коммерческая"; }();
     QObject::connect(addButton(side, column, "Btn_VedomSdel", QStringLiteral("Ведомость")), &QPushButton::clicked, side,
                      [&host] { statementWindow(host); });
     QObject::connect(addButton(side, column, "Btn_VedomTek", QStringLiteral("Создать Расчетную ведомость за тек. месяц")),
@@ -176,16 +189,20 @@ void attachPieceworkButtons(PageHost& host) {
         if (const std::optional<int> b = chooseBrigade(host))
             run(host, StatementKind::PaySheets, *b);
     });
-    all->setVisible(commercial);
-    second->setVisible(commercial);
-    third->setVisible(commercial);
-    summary->setVisible(commercial);
-    sheets->setVisible(commercial);
+    // The commercial-only forms follow the installation kind, which is known once the database
+    // says it: decided now, and again after every connection (another database may be of the
+    // other kind).
+    const auto followInstallKind = [buttons = QList<QPointer<QPushButton>>{all, second, third, summary, sheets}] {
+        const bool commercial = session().InstallKind.isEmpty() || session().InstallKind == u"Коммерческая";
+        for (const QPointer<QPushButton>& b : buttons)
+            if (b)
+                b->setVisible(commercial);
+    };
+    followInstallKind();
+    host.whenConnected(followInstallKind);
 }
 
-// Not attached yet: the personnel page has no room left on the small screen for the brigade
-// number and the button (the main window would outgrow 1010 pixels); the printed timesheet runs
-// from `veltron-cli statement --kind timesheet` meanwhile.
+// The brigade's "№" and the print button, on a line of their own under the personnel page's tool bar.
 void attachTimesheetPrint(PageHost& host) {
     QWidget* page = host.page(QStringLiteral("Отдел кадров"));
     // On a line of its own under the page's tool bar: the bar itself has no width to spare on a
@@ -218,7 +235,8 @@ void attachTimesheetPrint(PageHost& host) {
             return;
         if (!Dialogs::current().confirm(QStringLiteral("Печатать Табель на выбранную бригаду и месяц?")))
             return;
-        run(host, StatementKind::Timesheet, number->value());
+        if (const std::optional<int> brigade = brigadeNumbered(host, number->value()))
+            run(host, StatementKind::Timesheet, *brigade);
     });
 }
 

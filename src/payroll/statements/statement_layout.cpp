@@ -3,6 +3,7 @@
 #include "core/text.h"
 
 #include <algorithm>
+#include <set>
 
 namespace statements {
 
@@ -37,7 +38,8 @@ const Source kStatementSources[] = {
     {42, false, {"ISP_AUTO"}},   {45, false, {"POL_TEK", "AVANS"}}, {46, false, {"POL_KASSA"}},
     {47, false, {"POL_KASSA_AVANS"}}, {48, false, {"PODOH"}}, {49, false, {"PROF"}},
     {50, false, {"ISP_DOK"}},    {51, false, {"PROCH1"}},   {52, false, {"PROCH2"}},
-    {53, false, {"OSTATOK"}},    {54, false, {"UD_ERROR"}}, {57, false, {"OST_PERENOS"}},
+    {53, false, {"OSTATOK"}},    {54, false, {"UD_ERROR"}}, {56, false, {"SUMMAVID"}},
+    {57, false, {"OST_PERENOS"}},
 };
 
 Money sum(const StatementCard& card, const Source& s) {
@@ -62,7 +64,7 @@ const Source kHealthSources[] = {
     {31, false, {"VREDNOST"}},   {32, false, {"PROBEG"}},    {33, false, {"CLASSNOST"}},  {34, false, {"PREM1"}},
     {35, false, {"PRAZD_HOURS"}}, {36, false, {"PRAZD_DNI"}}, {39, false, {"POL_TEK"}},   {40, false, {"AVANS"}},
     {41, false, {"PODOH"}},      {42, false, {"PROF"}},      {43, false, {"ISP_DOK"}},    {44, false, {"PROCH1"}},
-    {45, false, {"PROCH2"}},     {46, false, {"OSTATOK"}},   {49, false, {"OST_PERENOS"}},
+    {45, false, {"PROCH2"}},     {46, false, {"OSTATOK"}},   {48, false, {"SUMMAVID"}},   {49, false, {"OST_PERENOS"}},
 };
 
 struct LineSource {
@@ -178,23 +180,8 @@ std::vector<StatementCell> statementCells(const StatementCard& card, int row, bo
     cells.push_back({43, {}, rowFormula("=SUM(I{n}:AQ{n})-K{n}", row)});
     cells.push_back({44, {}, rowFormula("=AR{n}+H{n}", row)});
     cells.push_back({55, {}, rowFormula("=SUM(AT{n}:BC{n})", row)});
-    cells.push_back({56, {}, rowFormula("=AS{n}-BD{n}", row)});
     std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.column < b.column; });
     return cells;
-}
-
-Money statementToPay(const StatementCard& card, bool sickLeaveBonus) {
-    Money accrued, deducted, carry;
-    for (const Source& s : kStatementSources) {
-        if (s.column == 7)
-            carry = sum(card, s);
-        else if (s.column >= 8 && s.column <= 42 && s.column != 10)
-            accrued += sum(card, s);
-        else if (s.column >= 45 && s.column <= 54)
-            deducted += sum(card, s);
-    }
-    accrued += bonusColumn(card, sickLeaveBonus);
-    return accrued + carry - deducted;
 }
 
 // ---- summary of all brigades
@@ -230,7 +217,6 @@ std::vector<StatementCell> healthCells(const StatementCard& card, int row) {
     cells.push_back({37, {}, rowFormula("=SUM(I{n}:AK{n})-J{n}-L{n}-M{n}-U{n}", row)});
     cells.push_back({38, {}, rowFormula("=AL{n}+H{n}", row)});
     cells.push_back({47, {}, rowFormula("=SUM(AN{n}:AU{n})", row)});
-    cells.push_back({48, {}, rowFormula("=AM{n}-AV{n}", row)});
     std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.column < b.column; });
     return cells;
 }
@@ -258,6 +244,10 @@ std::vector<PaySheetBlock> paySheetBlocks(const std::vector<StatementCard>& card
     return blocks;
 }
 
+int paySheetWorkedDays(const StatementCard& card, const std::vector<TimesheetEntry>& timesheet) {
+    return timesheet.empty() ? card.rabDays : tallyTimesheet(timesheet).worked;
+}
+
 QString payMonthTitle(int month) {
     static const char* const names[] = {"Январь ", "Февраль ", "Март ",     "Апрель ",  "Май ",    "Июнь ",
                                         "Июль ",   "Август ",  "Сентябрь ", "Октябрь ", "Ноябрь ", "Декабрь "};
@@ -276,31 +266,61 @@ const QStringList& absenceSymbols() {
 
 int timesheetDayColumn(int day) { return day <= 15 ? day + 3 : day + 5; }
 
+namespace {
+
+// Presence at work: day work, overtime, idle time not caused by the worker.
+bool isPresenceSymbol(const QString& symbol) { return symbol == u"Я" || symbol == u"С" || symbol == u"Ц"; }
+
+} // namespace
+
 TimesheetTally tallyTimesheet(const std::vector<TimesheetEntry>& entries) {
+    // A day counts once however many entries it holds: entries written before a day was kept to
+    // one kind of time (a vacation mark beside 8 hours of presence) never make two days of it,
+    // nor its hours twice. A day of presence has the hours of its presence entries (day work and
+    // overtime add up); a day without presence the hours of its longest entry.
+    struct Day {
+        bool presence = false;
+        int presenceHours = 0;
+        int otherHours = 0;
+        std::set<QString> symbols;
+        int hours() const { return presence ? presenceHours : otherHours; }
+    };
+    std::map<int, Day> days;
     TimesheetTally t;
     for (const TimesheetEntry& e : entries) {
-        if (e.hours > 0) {
-            if (e.day <= 15) {
-                ++t.days1;
-                t.hours1 += e.hours;
-            } else {
-                ++t.days2;
-                t.hours2 += e.hours;
-            }
+        Day& d = days[e.day];
+        d.symbols.insert(e.symbol);
+        if (isPresenceSymbol(e.symbol)) {
+            d.presence = true;
+            d.presenceHours += e.hours;
+            t.workedHours += e.hours;
+        } else {
+            d.otherHours = std::max(d.otherHours, e.hours);
         }
-        ++t.bySymbol[e.symbol];
         if (e.symbol == u"Я")
             t.hoursYa += e.hours;
         else if (e.symbol == u"Ц")
             t.hoursTs += e.hours;
         else if (e.symbol == u"С")
             t.hoursS += e.hours;
-        if (e.symbol == u"Я" || e.symbol == u"Ц" || e.symbol == u"С") {
-            ++t.worked;
-            t.workedHours += e.hours;
+    }
+    for (const auto& [day, d] : days) {
+        if (d.hours() > 0) {
+            if (day <= 15) {
+                ++t.days1;
+                t.hours1 += d.hours();
+            } else {
+                ++t.days2;
+                t.hours2 += d.hours();
+            }
         }
-        if (absenceSymbols().contains(e.symbol))
-            ++t.notWorked;
+        if (d.presence)
+            ++t.worked;
+        for (const QString& symbol : d.symbols) {
+            ++t.bySymbol[symbol];
+            if (absenceSymbols().contains(symbol))
+                ++t.notWorked;
+        }
     }
     return t;
 }

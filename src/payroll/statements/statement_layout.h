@@ -42,12 +42,11 @@ struct StatementCell {
     Money amount;
     QString formula; // when not empty, the cell holds this instead of the amount
 };
-// The cells of columns H…BF (AM left as the template has it) for the card on row `row`.
+// The cells of columns H…BF (AM left as the template has it) for the card on row `row`. "К выдаче"
+// (BE) is what the card pays, the amount it stores (rounded to 10 roubles when the clerk asked),
+// beside the remainder it carries (BF); never accrued less deducted again, which would pay the
+// carried remainder a second time.
 std::vector<StatementCell> statementCells(const StatementCard& card, int row, bool sickLeaveBonus);
-
-// The column of "to pay" (BE) and what the formulas there compute, for checks: accrued in the
-// month (without hours) plus the carry-over, less the deductions.
-Money statementToPay(const StatementCard& card, bool sickLeaveBonus);
 
 // ---- the summary of all brigades ("Сводная")
 
@@ -69,6 +68,7 @@ SummaryLayout summaryLayout(const std::vector<StatementCard>& cards);
 // ---- the health-care statement
 
 constexpr int kHealthLastColumn = 49; // AX
+// The cells of columns H…AX; "К выдаче" (AW) is what the card pays, as on the full form.
 std::vector<StatementCell> healthCells(const StatementCard& card, int row);
 // Columns whose totals are left out (norm hours, hours, percentages).
 bool healthColumnUntotalled(int column);
@@ -98,25 +98,32 @@ struct PaySheetBlock {
 
     int height() const { return kSheetRows + extraRows; }
     int deductionSumRow() const { return top + 13 + extraRows; }
+    int carriedRow() const { return top + 15 + extraRows; } // the remainder carried, above "К выдаче:"
     int accrualSumRow() const { return top + 17 + extraRows; }
     int lastAccrualLineRow() const { return top + 16 + extraRows; }
     int lastDeductionLineRow() const { return top + 12 + extraRows; }
 };
 std::vector<PaySheetBlock> paySheetBlocks(const std::vector<StatementCard>& cards);
 
+// A pay sheet's "Отраб. дней": the days worked as the month's timesheet holds them (the printed
+// timesheet's count); the card's own "рабочих дней" only for a person without any timesheet entry
+// in the month.
+int paySheetWorkedDays(const StatementCard& card, const std::vector<TimesheetEntry>& timesheet);
+
 // "Январь " … "Декабрь ".
 QString payMonthTitle(int month);
 
 // ---- the printed timesheet
 
+// Every figure counts a day once, however many entries it holds.
 struct TimesheetTally {
     int days1 = 0, hours1 = 0;   // days 1-15 with hours, their hours
     int days2 = 0, hours2 = 0;   // days 16-31
-    int worked = 0;              // entries "Я", "С", "Ц"
+    int worked = 0;              // days with an entry "Я", "С" or "Ц" (days worked)
     int workedHours = 0;
     int hoursYa = 0, hoursTs = 0, hoursS = 0;
-    std::map<QString, int> bySymbol; // every entry counted by its symbol
-    int notWorked = 0;               // the entries of the symbols of columns AS…BD
+    std::map<QString, int> bySymbol; // the days holding each symbol
+    int notWorked = 0;               // the days of the symbols of columns AS…BD, added up
 };
 TimesheetTally tallyTimesheet(const std::vector<TimesheetEntry>& entries);
 // The symbols counted in columns AS (44) … BD (55), in order.

@@ -3,8 +3,8 @@
 #include "data/TDM.h"
 #include "data/sql_names.h"
 #include "data/working_period.h"
+#include "piecework/brigade_store.h"
 
-#include <QSet>
 
 namespace statements {
 
@@ -112,6 +112,26 @@ bool sickLeaveBonusApplies(TDM& dm, int year, int month) {
                .toInt() > 0;
 }
 
+namespace {
+
+template <typename Match>
+std::optional<BrigadeRef> findBrigade(TDM& dm, int employer, Match match) {
+    for (const piecework::BrigadeRow& b : piecework::employerBrigadeList(dm, employer))
+        if (match(b))
+            return BrigadeRef{b.idn, b.nomer, b.naim};
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<BrigadeRef> brigadeOfEmployer(TDM& dm, int employer, int idn) {
+    return findBrigade(dm, employer, [idn](const piecework::BrigadeRow& b) { return b.idn == idn; });
+}
+
+std::optional<BrigadeRef> brigadeByNumber(TDM& dm, int employer, int number) {
+    return findBrigade(dm, employer, [number](const piecework::BrigadeRow& b) { return b.nomer == number; });
+}
+
 std::vector<BrigadePerson> readBrigadePersons(TDM& dm, int year, int employer, int brigade) {
     const PersonSource src = personSource(year, employer);
     const fb::Table t = dm.Temp.fetchAll(QStringLiteral("select p.idn, p.fam, p.ima, p.otch from ") + src.table +
@@ -127,19 +147,15 @@ std::vector<BrigadePerson> readBrigadePersons(TDM& dm, int year, int employer, i
     return persons;
 }
 
-QHash<int, std::vector<TimesheetEntry>> readTimesheetEntries(TDM& dm, int year, int month,
-                                                             const std::vector<BrigadePerson>& persons) {
+QHash<int, std::vector<TimesheetEntry>> readTimesheetEntries(TDM& dm, int year, int month, const QSet<int>& wanted) {
     QHash<int, std::vector<TimesheetEntry>> entries;
-    if (persons.empty())
+    if (wanted.isEmpty())
         return entries;
     // The month's rows of everyone at once; the persons not asked for are skipped here.
     const fb::Table t = dm.Temp.fetchAll(QStringLiteral("select t.idn, t.den, o.simbol, t.hours from tabel t"
                                                         " left join spr_tab_ob o on o.idn=t.kod"
                                                         " where t.god=? and t.mes=? order by t.idn, t.den"),
                                          {year, month});
-    QSet<int> wanted;
-    for (const BrigadePerson& p : persons)
-        wanted.insert(p.idn);
     for (const fb::Row& r : t.rows) {
         const int idn = int(r[0].toInt());
         if (wanted.contains(idn))

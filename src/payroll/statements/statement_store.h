@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -44,6 +45,18 @@ QHash<int, Money> readPieceRatePay(TDM& dm, int year, int month, int employer);
 // the statement then shows the no-sick-leave bonus instead of the additional 10 % bonus.
 bool sickLeaveBonusApplies(TDM& dm, int year, int month);
 
+// A brigade of an employer: the key employees' brigade column keeps, the "№" the brigade list
+// shows (numbered within the employer) and the name.
+struct BrigadeRef {
+    int idn = 0;
+    int number = 0;
+    QString name;
+};
+// The employer's brigade of that key; nothing when the key is another employer's or no brigade's.
+std::optional<BrigadeRef> brigadeOfEmployer(TDM& dm, int employer, int idn);
+// The employer's brigade of that "№" (what the clerk types); nothing when the employer has none.
+std::optional<BrigadeRef> brigadeByNumber(TDM& dm, int employer, int number);
+
 // The brigade's persons of the year (for the printed timesheet), ordered by name.
 struct BrigadePerson {
     int idn = 0;
@@ -58,8 +71,7 @@ struct TimesheetEntry {
     int hours = 0;
 };
 // The month's timesheet entries of those persons, by IDN, each ordered by day.
-QHash<int, std::vector<TimesheetEntry>> readTimesheetEntries(TDM& dm, int year, int month,
-                                                             const std::vector<BrigadePerson>& persons);
+QHash<int, std::vector<TimesheetEntry>> readTimesheetEntries(TDM& dm, int year, int month, const QSet<int>& idns);
 
 // One employee's social-tax sums of the month, for the grouping by accounting group.
 struct GroupingRow {

@@ -232,12 +232,41 @@ void TF_Tabel::nextDay() {
         chooseDay(date);
 }
 
+QString TF_Tabel::kindText(int kind) const {
+    for (const DayKind& k : m_kinds)
+        if (k.idn == kind)
+            return QStringLiteral("«") + k.description.trimmed() + QStringLiteral("»");
+    return QString::number(kind);
+}
+
 void TF_Tabel::addEntry() {
     if (m_closed)
         return; // `Hours` and the button are disabled
     const QDate date = chosenDate();
-    noteResult(timesheet::addEntry(m_dm, {m_idn, m_year, m_month, m_employer}, date.day(),
-                                   itemSymbol(m_combo->currentText()), m_hours->value()));
+    const Month month{m_idn, m_year, m_month, m_employer};
+    const QString symbol = itemSymbol(m_combo->currentText());
+    const int hours = m_hours->value();
+    std::vector<Entry> taken;
+    AddResult result = timesheet::addEntry(m_dm, month, date.day(), symbol, hours, OnTakenDay::Refuse, &taken);
+    if (result == AddResult::DayTaken) {
+        // A day holds one kind of time: the clerk says whether the new mark replaces what is there.
+        QStringList held;
+        for (const Entry& e : taken)
+            held << kindText(e.kind) + QStringLiteral(", %1 ч.").arg(e.hours);
+        int kind = 0;
+        for (const DayKind& k : m_kinds)
+            if (itemSymbol(kindItem(k)) == symbol)
+                kind = k.idn;
+        const QString question = QStringLiteral("На %1 уже отмечено: %2\nВ одном дне может быть только один вид "
+                                                "времени. Заменить отметкой %3, %4 ч.?")
+                                     .arg(date.toString(QStringLiteral("dd.MM.yyyy")), held.join(QStringLiteral("; ")),
+                                          kindText(kind))
+                                     .arg(hours);
+        if (Dialogs::current().confirm(question, QStringLiteral("Внимание!")))
+            result = timesheet::addEntry(m_dm, month, date.day(), symbol, hours, OnTakenDay::Replace);
+    }
+    if (result == AddResult::MonthClosed)
+        noteResult(WriteResult::MonthClosed);
     chooseDay(date);
 }
 

@@ -18,7 +18,9 @@ class TDM;
 
 // "Табель учета использования рабочего времени": one employee's timesheet of the working month.
 // A day is chosen on the calendar `Cal`, a kind in `Combo`, hours in `Hours`; Enter in `Hours`
-// adds the entry, Delete in the grid `Tab` removes the day's entries of the kind in `Combo`.
+// adds the entry, Delete in the grid `Tab` removes the day's entries of the kind in `Combo`. A day
+// holds one kind of time: a mark on a day that holds another kind (a vacation on a day of
+// presence) is added only when the clerk agrees to replace what the day holds.
 // The calendar stays inside the working month, so that adding, deleting, the reload and the
 // closing of the month all concern one month. In a month closed for "tabel" nothing can be
 // added or deleted.
@@ -70,4 +72,6 @@ private:
     // After a write: a month found closed is closed for the rest of the window's life.
     void noteResult(timesheet::WriteResult result);
     QDate chosenDate() const;
+    // "«Ежегодный оплачиваемый отпуск»": a kind as the clerk reads it.
+    QString kindText(int kind) const;
 };

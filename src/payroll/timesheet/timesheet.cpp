@@ -31,6 +31,21 @@ std::vector<SummaryRow> summaryRows(const std::vector<DayKind>& kinds, int tip,
     return rows;
 }
 
+std::vector<Entry> clashingEntries(const std::vector<DayKind>& kinds, const std::vector<Entry>& day, int kind) {
+    const auto tipOf = [&kinds](int idn) {
+        const auto found = std::find_if(kinds.begin(), kinds.end(), [idn](const DayKind& k) { return k.idn == idn; });
+        return found == kinds.end() ? 0 : found->tip;
+    };
+    const int tip = tipOf(kind);
+    std::vector<Entry> clashing;
+    for (const Entry& e : day) {
+        const bool besidePresence = tip == kAttendance && tipOf(e.kind) == kAttendance && e.kind != kind;
+        if (!besidePresence)
+            clashing.push_back(e);
+    }
+    return clashing;
+}
+
 bool isDayOfMonth(int year, int month, int day) {
     return day >= 1 && day <= DaysInMonth(month, year, 0);
 }

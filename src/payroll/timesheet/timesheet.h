@@ -65,6 +65,12 @@ struct SummaryRow {
 std::vector<SummaryRow> summaryRows(const std::vector<DayKind>& kinds, int tip,
                                     const std::vector<KindTotal>& totals);
 
+// A day holds one kind of time: presence at work (the kinds of TIP 2, which may stand together,
+// each once: day work beside overtime) or a single absence (vacation, sick leave, a day off …).
+// The entries of a day that a new entry of `kind` cannot stand beside and would replace: every
+// entry of another TIP, another absence kind, or the same kind again. Empty: it may be added.
+std::vector<Entry> clashingEntries(const std::vector<DayKind>& kinds, const std::vector<Entry>& day, int kind);
+
 // Whether `day` is a day of the month (1 … its last day, 29 in February of a leap year).
 bool isDayOfMonth(int year, int month, int day);
 // The last day of the month.

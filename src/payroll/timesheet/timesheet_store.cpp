@@ -86,11 +86,42 @@ QString employeeName(TDM& dm, int idn) {
     return fullName(row[0].toString(), row[1].toString(), row[2].toString());
 }
 
-WriteResult addEntry(TDM& dm, const Month& m, int day, const QString& symbol, int hours) {
-    return writeUnlessClosed(dm, closable(m), [&](UnitOfWork& u) {
+AddResult addEntry(TDM& dm, const Month& m, int day, const QString& symbol, int hours, OnTakenDay onTaken,
+                   std::vector<Entry>* taken) {
+    std::vector<Entry> clashing;
+    const WriteResult result = writeUnlessClosed(dm, closable(m), [&](UnitOfWork& u) {
         checkEntry(m, day, hours);
-        u.exec(kInsert, {m.idn, m.year, m.month, day, kindOfSymbol(u, symbol), hours});
+        const int kind = kindOfSymbol(u, symbol);
+        // What the day holds and the kinds' TIPs, read inside the unit: another workstation may
+        // have marked the day since the window showed it.
+        std::vector<DayKind> kinds;
+        for (const fb::Row& r : u.select(QStringLiteral("select idn, tip from spr_tab_ob")).rows)
+            kinds.push_back({int(r[0].toInt()), {}, {}, int(r[1].toInt())});
+        std::vector<Entry> held;
+        for (const fb::Row& r : u.select(QStringLiteral("select den, kod, hours from tabel where idn=? and god=?"
+                                                          " and mes=? and den=? order by kod, hours"),
+                                           {m.idn, m.year, m.month, day})
+                                    .rows)
+            held.push_back({int(r[0].toInt()), int(r[1].toInt()), int(r[2].toInt())});
+        clashing = clashingEntries(kinds, held, kind);
+        if (!clashing.empty() && onTaken == OnTakenDay::Refuse)
+            return; // nothing written; the caller asks or refuses
+        for (const Entry& e : clashing)
+            u.exec(QStringLiteral("delete from tabel where idn=? and god=? and mes=? and den=? and kod=?"),
+                   {m.idn, m.year, m.month, day, e.kind});
+        u.exec(kInsert, {m.idn, m.year, m.month, day, kind, hours});
     });
+    if (taken)
+        *taken = clashing;
+    switch (result) {
+    case WriteResult::Written:
+        return !clashing.empty() && onTaken == OnTakenDay::Refuse ? AddResult::DayTaken : AddResult::Written;
+    case WriteResult::MonthClosed:
+        return AddResult::MonthClosed;
+    case WriteResult::Failed:
+        break;
+    }
+    return AddResult::Failed;
 }
 
 WriteResult deleteEntries(TDM& dm, const Month& m, int day, const QString& symbol) {

@@ -46,10 +46,18 @@ QString employeeName(TDM& dm, int idn);
 // MonthClosed: the month is closed for "tabel"; nothing was written, nothing was shown.
 using WriteResult = MonthWrite;
 
-// Adds one entry: the kind is the one whose code is `symbol` (two characters). A second entry
-// of the same kind on the same day is a row of its own. A code that is not in the list, a day
-// outside the month or hours outside 0 … 24 fail the unit.
-WriteResult addEntry(TDM& dm, const Month& month, int day, const QString& symbol, int hours);
+// What adding an entry came to: written, or not written because the day holds time the entry
+// cannot stand beside (DayTaken: nothing written, nothing shown; `taken` says what the day holds).
+enum class AddResult { Written, MonthClosed, Failed, DayTaken };
+enum class OnTakenDay { Refuse, Replace };
+
+// Adds one entry: the kind is the one whose code is `symbol` (two characters). A day holds one
+// kind of time (clashingEntries): when the day already holds entries the new one cannot stand
+// beside, `Refuse` writes nothing and fills `taken` with them, read inside the unit; `Replace`
+// deletes them and adds the entry in the same unit. A code that is not in the list, a day outside
+// the month or hours outside 0 … 24 fail the unit.
+AddResult addEntry(TDM& dm, const Month& month, int day, const QString& symbol, int hours,
+                   OnTakenDay onTaken = OnTakenDay::Refuse, std::vector<Entry>* taken = nullptr);
 // Deletes every entry of the day of the kind whose code is `symbol`.
 WriteResult deleteEntries(TDM& dm, const Month& month, int day, const QString& symbol);
 
