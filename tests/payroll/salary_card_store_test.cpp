@@ -38,8 +38,10 @@ protected:
         p.typeNalog = QStringLiteral("1");
         ASSERT_TRUE(db.dm().runUnit([&](UnitOfWork& u) {
             idn = addEmployee(u, p, 2012, kEmployer);
+            // The person's brigade column holds the brigade's key (7); its "№" in the list is 1. The
+            // seamstresses' bonus must find the brigade by its key, not by the number shown.
             u.exec(QStringLiteral("update personal set brigada1=7 where idn=?"), {idn});
-            u.exec(QStringLiteral("insert into spr_brig (idn, nomer, naim, rabotodat) values (1, 7, ?, 1)"),
+            u.exec(QStringLiteral("insert into spr_brig (idn, nomer, naim, rabotodat) values (7, 1, ?, 1)"),
                    {QStringLiteral("Швеи ")});
         }));
     }

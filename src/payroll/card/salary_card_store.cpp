@@ -119,7 +119,7 @@ Employee readEmployee(TDM& dm, const CardKey& k) {
         QStringLiteral("select p.fam, p.ima, p.otch, p.pol, p.date_roj, p.") + brigade +
             QStringLiteral(", e.is_invalid, e.upr_nalog, b.naim, r.type_nalog, r.idn_esn from personal p"
                            " left join pers_ext e on e.idn=p.idn and e.god=?"
-                           " left join spr_brig b on b.rabotodat=? and b.nomer=p.") +
+                           " left join spr_brig b on b.rabotodat=? and b.idn=p.") +
             brigade + QStringLiteral(" left join rabotodat r on r.idn=? where p.idn=?"),
         {k.year, k.employer, k.employer, k.idn});
     Employee e;
