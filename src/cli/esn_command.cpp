@@ -63,6 +63,7 @@ int esnSummaryCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
                              .join(QStringLiteral(", ")));
     const int employer = args.number(QStringLiteral("--employer"), 1, 99,
                                      QStringLiteral("esn-summary needs --employer N (the employer's number, from 1)"));
+    request.employer = employer;
     const QString forms = args.text(QStringLiteral("--forms"), configuredFormsDir());
     request.templatePath = findTemplate(forms, esnrecalc::kSummaryTemplate);
     request.outDir = args.text(QStringLiteral("--out"), forms);

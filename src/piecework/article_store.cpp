@@ -112,6 +112,21 @@ std::optional<Article> readArticle(TDM& dm, int idn) {
     return articleOf(t.rows[0]);
 }
 
+std::vector<std::pair<int, QString>> articleGroups(TDM& dm) {
+    std::vector<std::pair<int, QString>> out;
+    for (const fb::Row& r :
+         dm.Temp.fetchAll(QStringLiteral("select idn, naim from spr_artikul where parent=1 order by idn")).rows)
+        out.emplace_back(int(r[0].toInt()), r[1].toString());
+    return out;
+}
+
+int startingArticleGroup(const std::vector<std::pair<int, QString>>& groups) {
+    for (const auto& [id, name] : groups)
+        if (id == kStartingArticleGroup)
+            return id;
+    return groups.empty() ? 0 : groups.front().first;
+}
+
 QStringList names(TDM& dm, NameList list) {
     const ListSql l = listSql(list);
     const QString order = list == NameList::Group ? QStringLiteral("idn") : QStringLiteral("naim");
@@ -197,7 +212,7 @@ ArticleSave saveArticle(TDM& dm, EditMode mode, const Article& draft, int curren
         switch (mode) {
         case EditMode::Planned: {
             const fb::Table current =
-                u.select(QStringLiteral("select data_start from spr_artikul where idn=?"), {currentIdn});
+                u.select(QStringLiteral("select data_start, data_end from spr_artikul where idn=?"), {currentIdn});
             if (current.rows.empty()) {
                 refusal = QStringLiteral("Артикул не найден: плановое изменение не записано.");
                 return;
@@ -215,8 +230,13 @@ ArticleSave saveArticle(TDM& dm, EditMode mode, const Article& draft, int curren
             u.exec(QStringLiteral("insert into spr_artikul(idn,data1,naim,norma,rasc,rasc2,data_start,data_end,"
                                   "parent,tp,operacia,idn_naim,brigada,data2) values(?,?,?,?,?,?,?,?,?,?,?,?,0,203001)"),
                    p);
-            u.exec(QStringLiteral("update spr_artikul set data_end=? where idn=?"),
-                   {draft.start.addDays(-1), currentIdn});
+            // The old version ends the day before the new one starts, unless it has ended earlier:
+            // an end is only ever moved earlier, so that an ended article is not valid again for
+            // the months before the change.
+            const QDate currentEnd = current.rows[0][1].toDate();
+            const QDate dayBefore = draft.start.addDays(-1);
+            if (!currentEnd.isValid() || currentEnd > dayBefore)
+                u.exec(QStringLiteral("update spr_artikul set data_end=? where idn=?"), {dayBefore, currentIdn});
             result.logText = describe(QStringLiteral("insert"), result.idn, draft);
             break;
         }

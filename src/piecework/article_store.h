@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 class TDM;
@@ -38,6 +39,14 @@ std::vector<Article> monthArticles(TDM& dm, int year, int month);
 std::vector<Article> outputArticles(TDM& dm, int year, int month, int group, int rateBrigade);
 std::optional<Article> readArticle(TDM& dm, int idn);
 
+// The article groups (the rows with PARENT 1) as (id, name), by id.
+std::vector<std::pair<int, QString>> articleGroups(TDM& dm);
+// The group the production card offers articles of when the piece-work page is shown: 550 when
+// it is one of `groups`, else the first of them (0 when there are none). The page's group box
+// shows this group, so that what the box says is what the card offers.
+inline constexpr int kStartingArticleGroup = 550;
+int startingArticleGroup(const std::vector<std::pair<int, QString>>& groups);
+
 // The three lists that grow when a new name is typed.
 enum class NameList { Product, Operation, Group };
 QStringList names(TDM& dm, NameList list);
@@ -66,7 +75,7 @@ struct ArticleSave {
 
 // Saves the draft. New and copy insert a row; correction updates `currentIdn`; a planned change
 // inserts the new version (DATA1 = `plannedPeriod`) and ends `currentIdn` on the day before the
-// new start, in one unit. A planned change needs a group and a start after the current row's
+// new start, in one unit; a row that has ended before then keeps its end (an end only moves earlier). A planned change needs a group and a start after the current row's
 // start. Dates are stored without time. A failed unit is said and logged (saved false, no refusal).
 ArticleSave saveArticle(TDM& dm, EditMode mode, const Article& draft, int currentIdn, int plannedPeriod = 0);
 

@@ -21,6 +21,10 @@ using namespace piecework;
 namespace {
 
 class OutputLogPage : public QObject {
+    static constexpr int kMonthColumn = 2;
+    static constexpr int kArticleColumn = 3;
+    static constexpr int kFirstDayColumn = 4;
+
 public:
     OutputLogPage(PageHost& host, QWidget* page) : QObject(page), m_host(host), m_page(page) {
         setObjectName(QStringLiteral("OutputLogPage"));
@@ -47,14 +51,18 @@ public:
         column->addLayout(line);
         m_grid = new QTableWidget(side);
         m_grid->setObjectName(QStringLiteral("Log_grid"));
-        QStringList titles{QStringLiteral("автор"), QStringLiteral("дата ввода")};
+        // Each row says its month and article: with "все" the rows of several months and
+        // articles stand together.
+        QStringList titles{QStringLiteral("автор"), QStringLiteral("дата ввода"), QStringLiteral("месяц"),
+                           QStringLiteral("артикул")};
         for (int d = 1; d <= kDays; ++d)
             titles << QString::number(d);
         m_grid->setColumnCount(int(titles.size()));
         m_grid->setHorizontalHeaderLabels(titles);
         m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_grid->setColumnWidth(kArticleColumn, 200);
         for (int d = 0; d < kDays; ++d)
-            m_grid->setColumnWidth(2 + d, 40);
+            m_grid->setColumnWidth(kFirstDayColumn + d, 40);
         column->addWidget(m_grid, 1);
         page->layout()->addWidget(side);
         connect(find, &QPushButton::clicked, this, [this] { search(); });
@@ -90,10 +98,16 @@ public:
         }
         m_grid->setRowCount(int(rows.size()));
         for (size_t i = 0; i < rows.size(); ++i) {
-            m_grid->setItem(int(i), 0, new QTableWidgetItem(rows[i].computer));
-            m_grid->setItem(int(i), 1, new QTableWidgetItem(rows[i].at.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))));
+            const OutputLogRow& r = rows[i];
+            m_grid->setItem(int(i), 0, new QTableWidgetItem(r.computer));
+            m_grid->setItem(int(i), 1, new QTableWidgetItem(r.at.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))));
+            m_grid->setItem(int(i), kMonthColumn,
+                            new QTableWidgetItem(r.month >= 1 && r.month <= 12 ? monthName(r.month) : QString()));
+            const int item = m_article->findData(r.article);
+            m_grid->setItem(int(i), kArticleColumn,
+                            new QTableWidgetItem(item > 0 ? m_article->itemText(item) : QString::number(r.article)));
             for (int d = 0; d < kDays; ++d)
-                m_grid->setItem(int(i), 2 + d, new QTableWidgetItem(piecesText(rows[i].days[size_t(d)])));
+                m_grid->setItem(int(i), kFirstDayColumn + d, new QTableWidgetItem(piecesText(r.days[size_t(d)])));
         }
     }
 

@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "data/TDM.h"
 #include "data/sql_names.h"
+#include "piecework/article_store.h"
 
 #include <QFile>
 
@@ -172,7 +173,7 @@ OutputEmployee readOutputEmployee(TDM& dm, int idn, int employer) {
 }
 
 int& currentArticleGroup() {
-    static int group = 550; // the group the page starts with
+    static int group = kStartingArticleGroup; // the group the page starts with
     return group;
 }
 

@@ -3,6 +3,7 @@
 #include "core/text.h"
 #include "data/fb/db_error.h"
 #include "data/working_period.h"
+#include "piecework/brigade_store.h"
 #include "piecework/report_store.h"
 #include "reports/frame_range.h"
 #include "reports/report_template.h"
@@ -48,12 +49,31 @@ QString safeFileName(QString name) {
     return name;
 }
 
+QString employerPart(int employer) {
+    return QStringLiteral(" работодатель %1").arg(employer);
+}
+
+QString articleReportFileName(int year, int month, int employer) {
+    return QStringLiteral("Отчет по артикулам %1_%2").arg(year).arg(month) + employerPart(employer) +
+           QStringLiteral(".ods");
+}
+
+QString gridReportFileName(int year, int month, int employer, const QString& brigadeName, int brigadeNumber) {
+    // Two brigades of an employer may share a name; their numbers differ.
+    return QStringLiteral("Шахматка ФИО-Артикул %1_%2_%3_%4 (№%5).ods")
+        .arg(employer)
+        .arg(year)
+        .arg(month)
+        .arg(brigadeName)
+        .arg(brigadeNumber);
+}
+
 ReportResult writePayCard(TDM& dm, const PieceworkReportRequest& r) {
     try {
         const PayCardData data = readPayCard(dm, r.idn, r.year, r.month, r.employer);
         std::optional<ods::Document> doc = loadReportTemplate(r.templatePath);
         if (!doc)
-            return ReportResult::failed(kOfficeFailed);
+            return ReportResult::failed(templateFailure(r.templatePath));
         doc->cellByName(QStringLiteral("fio")).setText(data.fio);
         doc->cellByName(QStringLiteral("period")).setText(QStringLiteral("%1.%2").arg(r.month).arg(r.year));
         doc->cellByName(QStringLiteral("brig")).setText(data.brigade);
@@ -73,8 +93,9 @@ ReportResult writePayCard(TDM& dm, const PieceworkReportRequest& r) {
         }
         const int last = row - 1;
         sheet.cell(0, row).setText(QStringLiteral("ИТОГО:"));
+        // Pieces and pay add up; the rates of different articles do not.
         if (last >= kFirstCardRow)
-            for (int c = 1; c <= kPayColumn; ++c)
+            for (int c = kFirstDayColumn; c <= kPayColumn; ++c)
                 sheet.cell(c, row).setFormula(
                     QStringLiteral("=SUM(%1:%2)").arg(cellAt(c, kFirstCardRow), cellAt(c, last)));
         FrameRange(sheet, 0, kFirstCardRow, kNormColumn, row);
@@ -92,7 +113,12 @@ ReportResult writePayCard(TDM& dm, const PieceworkReportRequest& r) {
         doc->cellByName(QStringLiteral("normohours")).setNumber(data.normSeconds.times(1.0 / 3600.0));
 
         return saved(*doc, QDir(r.outDir).filePath(QStringLiteral("Карты расчетов ЗП")),
-                     QStringLiteral("%1_%2%3.ods").arg(r.year).arg(r.month).arg(data.fio));
+                     QStringLiteral("%1_%2 работодатель %3 %4 (%5).ods")
+                         .arg(r.year)
+                         .arg(r.month)
+                         .arg(r.employer)
+                         .arg(data.fio)
+                         .arg(r.idn));
     } catch (const fb::DbError& e) {
         return ReportResult::failed(e.message());
     } catch (const std::exception& e) {
@@ -105,7 +131,7 @@ ReportResult writeArticleReport(TDM& dm, const PieceworkReportRequest& r) {
         const std::vector<ArticleLine> lines = readArticleReport(dm, r.year, r.month, r.employer);
         std::optional<ods::Document> doc = loadReportTemplate(r.templatePath);
         if (!doc)
-            return ReportResult::failed(kOfficeFailedShort);
+            return ReportResult::failed(templateFailure(r.templatePath));
         ods::Sheet sheet = doc->sheet(0);
         sheet.cell(0, 0).setText(r.firmName);
         sheet.cell(0, 1).setText(QStringLiteral("Отчет по артикулам за ") + monthName(r.month) + u' ' +
@@ -127,7 +153,7 @@ ReportResult writeArticleReport(TDM& dm, const PieceworkReportRequest& r) {
             sheet.cell(4, row).setFormula(QStringLiteral("=SUM(E5:E%1)").arg(row));
         }
         return saved(*doc, QDir(r.outDir).filePath(QStringLiteral("Отчеты")),
-                     QStringLiteral("Отчет по артикулам %1_%2.ods").arg(r.year).arg(r.month));
+                     articleReportFileName(r.year, r.month, r.employer));
     } catch (const fb::DbError& e) {
         return ReportResult::failed(e.message());
     } catch (const std::exception& e) {
@@ -142,7 +168,7 @@ ReportResult writeGridReport(TDM& dm, const PieceworkReportRequest& r) {
         const GridData data = readGridReport(dm, r.year, r.month, r.employer, r.brigade);
         std::optional<ods::Document> doc = loadReportTemplate(r.templatePath);
         if (!doc)
-            return ReportResult::failed(kOfficeFailedShort);
+            return ReportResult::failed(templateFailure(r.templatePath));
         doc->cellByName(QStringLiteral("predpr")).setText(r.firmName);
         doc->cellByName(QStringLiteral("period")).setText(monthName(r.month) + u' ' + QString::number(r.year) +
                                                           QStringLiteral(" г."));
@@ -171,12 +197,12 @@ ReportResult writeGridReport(TDM& dm, const PieceworkReportRequest& r) {
             sheet.cell(1, row).setFormula(QStringLiteral("=SUM(B5:B%1)").arg(row));
         if (!data.articles.isEmpty())
             FrameRange(sheet, 0, kHeadRow, 4 * int(data.articles.size()), std::max(row - 1, kHeadRow + 1));
+        int number = r.brigade;
+        for (const BrigadeRow& b : employerBrigadeList(dm, r.employer))
+            if (b.idn == r.brigade)
+                number = b.nomer;
         return saved(*doc, QDir(r.outDir).filePath(QStringLiteral("Отчеты")),
-                     QStringLiteral("Шахматка ФИО-Артикул %1_%2_%3_%4.ods")
-                         .arg(r.employer)
-                         .arg(r.year)
-                         .arg(r.month)
-                         .arg(r.brigadeName));
+                     gridReportFileName(r.year, r.month, r.employer, r.brigadeName, number));
     } catch (const fb::DbError& e) {
         return ReportResult::failed(e.message());
     } catch (const std::exception& e) {

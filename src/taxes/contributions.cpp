@@ -1,5 +1,7 @@
 #include "taxes/contributions.h"
 
+#include <algorithm>
+
 namespace {
 
 Money product(Money base, Money rate) {
@@ -10,6 +12,8 @@ Money product(Money base, Money rate) {
 
 Contributions ComputeContributions(const ContributionRates& rates, int month, Money base, Money contractPay,
                                    int esnType) {
+    // A base below 0 (exempt kinds above the gross) owes nothing, and is never paid back.
+    base = std::max(base, Money());
     Contributions c;
     switch (rates.AgeGroup) {
     case 1:
@@ -31,7 +35,8 @@ Contributions ComputeContributions(const ContributionRates& rates, int month, Mo
     // an employee without flags would silently owe no social and medical insurance.
     const QChar disabled = monthFlag(rates.DisabledByMonth, month);
     if (disabled.isNull() || disabled == u'0') {
-        const Money insured = base - contractPay;
+        // Neither base is ever negative: contract pay above the base leaves nothing insured.
+        const Money insured = std::max(base - contractPay, Money());
         c.FED_B = product(base, rates.FederalBudgetRate);
         c.FFOMC = product(base, rates.FfomsRate);
         c.TFOMC = product(base, rates.TfomsRate);

@@ -2,6 +2,8 @@
 
 #include "taxes/esn_month_store.h"
 
+#include <algorithm>
+
 namespace monthpay {
 
 Money contributionBase(const MonthPay& m, int year) {
@@ -11,7 +13,8 @@ Money contributionBase(const MonthPay& m, int year) {
         base -= m.Boln2day;
     else
         base -= m.Komp;
-    return base;
+    // Exempt kinds above the gross owe nothing back: a base is never negative.
+    return std::max(base, Money());
 }
 
 Money incomeBeforeDeductions(const MonthPay& m) { return MonthTaxBase(monthIncomeOf(m, {})); }

@@ -35,7 +35,7 @@ inline constexpr int kFirstYearOfInsuranceContributions = 2010;
 
 // The month's contribution base: the gross less every kind that owes no contributions, the
 // fund's sick pay and the employer's sick days each on their own. Before 2010 the employer's days
-// were part of the sick pay and the compensation for unused leave is left out.
+// were part of the sick pay and the compensation for unused leave is left out. Never below 0.
 Money contributionBase(const MonthPay& m, int year);
 
 // The month's income taxed at 13 % before the standard deductions, and after them (the base of

@@ -28,13 +28,18 @@ void runRedefineAgeGroups(TDM& dm, QWidget* parent) {
     const int count = int(people.size());
     TF_PB progress(QStringLiteral(" Длительная операция"), count, parent);
     progress.show();
+    int written = 0;
     for (int i = 0; i < count; ++i) {
         const PersonForAgeGroup& p = people[size_t(i)];
         if (!writeAgeGroup(dm, p.idn, redefinedAgeGroupOf(p.pol, p.birthDate)))
-            break;
+            break; // the unit said the failure
+        written = i + 1;
         progress.advance(i + 1, QStringLiteral("%1/%2").arg(i + 1).arg(count));
     }
     progress.close();
+    if (written == count)
+        Dialogs::current().message(QStringLiteral("Группы по возрасту переопределены: работников - ") +
+                                   QString::number(count) + u'.');
 }
 
 void attachAgeGroupCommand(PageHost& host) {

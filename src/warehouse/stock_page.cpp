@@ -5,7 +5,7 @@
 #include "app/page_helpers.h"
 #include "app/page_host.h"
 #include "core/dialogs.h"
-#include "core/registry.h"
+#include "core/forms_folder.h"
 #include "core/session.h"
 #include "data/TDM.h"
 #include "reports/template_paths.h"
@@ -250,10 +250,11 @@ private:
             showReadFailure(QStringLiteral("остаток артикула"), e);
             return;
         }
+        // The answer is the quantity issued, not the balance left.
         const std::optional<int> pieces = askQuantity(
             QStringLiteral("РАСХОД: ") + a->naim.trimmed(),
             QStringLiteral("Остаток на ") + day->toString(QStringLiteral("dd.MM.yyyy.")) + u':' +
-                QString::number(std::floor(limit), 'f', 0) + QStringLiteral("\r\nВведите остаток:"));
+                QString::number(std::floor(limit), 'f', 0) + QStringLiteral("\r\nВведите количество:"));
         if (!pieces)
             return;
         if (recordIssue(*dm, idn, *day, *pieces).status == MoveStatus::OverBalance)
@@ -268,7 +269,7 @@ private:
         r.day = day;
         r.periodStart = cardPeriodStart(s.year(), day);
         r.templatePath = findTemplate(s.FormsDir, templateName);
-        r.outDir = Registry().readString(reg::Common, QStringLiteral("Forms"), s.FormsDir);
+        r.outDir = formsFolder(FormsRoot::Shared);
         return r;
     }
 

@@ -1,6 +1,7 @@
 #include "warehouse/stock_reports.h"
 
 #include "data/fb/db_error.h"
+#include "piecework/piecework_reports.h"
 #include "reports/frame_range.h"
 #include "reports/report_template.h"
 #include "warehouse/stock_rules.h"
@@ -38,12 +39,26 @@ template <class Fill> ReportResult guarded(Fill fill) {
 
 } // namespace
 
+QString stockCardFileName(const QString& article, const StockReportRequest& r) {
+    return QStringLiteral("Карточка учета_%1 (№%2) с %3 по %4")
+               .arg(fileNamePart(article))
+               .arg(r.article)
+               .arg(dayText(r.periodStart), dayText(r.day)) +
+           piecework::employerPart(r.employer) + QStringLiteral(".ods");
+}
+
+QString balanceSheetFileName(const StockReportRequest& r) {
+    return QStringLiteral("Ведомость остатков на ") + dayText(r.day) +
+           (r.zeroLines ? QString() : QStringLiteral(" (без нулевых)")) + piecework::employerPart(r.employer) +
+           QStringLiteral(".ods");
+}
+
 ReportResult writeStockCard(TDM& dm, const StockReportRequest& r) {
     return guarded([&] {
         const StockCardData data = readStockCard(dm, r.article, r.periodStart, r.day);
         std::optional<ods::Document> doc = loadReportTemplate(r.templatePath);
         if (!doc)
-            return ReportResult::failed(kOfficeFailed);
+            return ReportResult::failed(templateFailure(r.templatePath));
         doc->cellByName(QStringLiteral("naim")).setText(data.naim.trimmed());
         doc->cellByName(QStringLiteral("data")).setText(dayText(r.day));
         doc->cellByName(QStringLiteral("ostnach")).setNumber(data.opening);
@@ -60,8 +75,7 @@ ReportResult writeStockCard(TDM& dm, const StockReportRequest& r) {
         sheet.cell(2, row).setText(QStringLiteral("ИТОГО:"));
         sheet.cell(3, row).setNumber(lines.empty() ? data.opening : lines.back().balance);
         FrameRange(sheet, 0, kFirstCardRow, 3, row);
-        return saved(*doc, r.outDir,
-                     QStringLiteral("Карточка учета_") + fileNamePart(data.naim) + QStringLiteral(".ods"));
+        return saved(*doc, r.outDir, stockCardFileName(data.naim, r));
     });
 }
 
@@ -70,7 +84,7 @@ ReportResult writeBalanceSheet(TDM& dm, const StockReportRequest& r) {
         const std::vector<SheetLine> lines = readBalanceSheet(dm, r.employer, r.day);
         std::optional<ods::Document> doc = loadReportTemplate(r.templatePath);
         if (!doc)
-            return ReportResult::failed(kOfficeFailed);
+            return ReportResult::failed(templateFailure(r.templatePath));
         doc->cellByName(QStringLiteral("data")).setText(dayText(r.day));
         ods::Sheet sheet = doc->sheet(0);
         int row = kFirstSheetRow;
@@ -86,8 +100,7 @@ ReportResult writeBalanceSheet(TDM& dm, const StockReportRequest& r) {
         }
         if (!lines.empty())
             FrameRange(sheet, 0, kFirstSheetRow, 2, row - 1);
-        return saved(*doc, r.outDir,
-                     QStringLiteral("Ведомость остатков на ") + dayText(r.day) + QStringLiteral(".ods"));
+        return saved(*doc, r.outDir, balanceSheetFileName(r));
     });
 }
 

@@ -27,12 +27,19 @@ struct StockReportRequest {
 };
 
 // "Печать карточки": the article's movements of the period with the running balance from the
-// balance before it, the total under them; saved as "Карточка учета_<article>.ods".
+// balance before it, the total under them; saved under stockCardFileName.
 ReportResult writeStockCard(TDM& dm, const StockReportRequest& request);
 
 // "Печать остатков": every article of the employer with its number and balance on the day (without
-// zero lines an article with nothing in stock keeps its numbered row empty); saved as
-// "Ведомость остатков на <dd.mm.yyyy>.ods".
+// zero lines an article with nothing in stock keeps its numbered row empty); saved under
+// balanceSheetFileName.
 ReportResult writeBalanceSheet(TDM& dm, const StockReportRequest& request);
+
+// The names the two forms are saved under, each unique to what the form holds: the article
+// (two employers' lists may hold articles of one name), its period and the employer;
+// "Карточка учета_<article> (№<idn>) с <dd.mm.yyyy> по <dd.mm.yyyy> работодатель N.ods" and
+// "Ведомость остатков на <dd.mm.yyyy>[ (без нулевых)] работодатель N.ods".
+QString stockCardFileName(const QString& article, const StockReportRequest& request);
+QString balanceSheetFileName(const StockReportRequest& request);
 
 } // namespace warehouse

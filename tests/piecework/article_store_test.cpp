@@ -53,6 +53,40 @@ TEST_F(ArticleStore, APlannedChangeEndsTheOldRowTheDayBefore) {
     EXPECT_TRUE(offered(monthArticles(db.dm(), 2012, 4), s.idn));
 }
 
+// A planned change moves the old version's end only earlier: an article that ended before the
+// change keeps its end and is not offered again for the months between its end and the change.
+TEST_F(ArticleStore, APlannedChangeNeverMovesAnEndLater) {
+    const struct {
+        const char* what;
+        QDate oldEnd;      // the old version's end before the change
+        QDate changeStart; // the new version's start
+        QDate keptEnd;     // the old version's end after it
+        int gapYear, gapMonth; // a month before the change: is the old version offered there?
+        bool offeredInGap;
+    } cases[] = {
+        {"ended long before the change", QDate(2010, 10, 31), QDate(2012, 3, 1), QDate(2010, 10, 31), 2011, 6, false},
+        {"ended the day before the change", QDate(2012, 2, 29), QDate(2012, 3, 1), QDate(2012, 2, 29), 2012, 2, true},
+        {"still valid after the change", QDate(2030, 12, 31), QDate(2012, 3, 1), QDate(2012, 2, 29), 2012, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int old = article(QStringLiteral("Платье"), "2.5", "60", QDate(2009, 3, 1));
+        ASSERT_TRUE(endArticle(db.dm(), old, c.oldEnd));
+        Article next = *readArticle(db.dm(), old);
+        next.start = c.changeStart;
+        next.end = QDate(2030, 12, 31);
+        const ArticleSave s = saveArticle(db.dm(), EditMode::Planned, next, old,
+                                          plannedPeriod(c.changeStart.year(), c.changeStart.month()));
+        ASSERT_TRUE(s.saved) << s.refusal.toStdString();
+        EXPECT_EQ(readArticle(db.dm(), old)->end, c.keptEnd);
+        EXPECT_EQ(offered(monthArticles(db.dm(), c.gapYear, c.gapMonth), old), c.offeredInGap);
+        EXPECT_EQ(offered(outputArticles(db.dm(), c.gapYear, c.gapMonth, kGroup, 1), old), c.offeredInGap);
+        // From the change on only the new version.
+        EXPECT_FALSE(offered(monthArticles(db.dm(), 2012, 3), old));
+        EXPECT_TRUE(offered(monthArticles(db.dm(), 2012, 3), s.idn));
+    }
+}
+
 TEST_F(ArticleStore, APlannedChangeIsRefusedWithoutGroupOrLaterStart) {
     const int old = article(QStringLiteral("Платье"), "2.5", "60", QDate(2012, 3, 1));
     const int before = int(scalar(QStringLiteral("select count(*) from spr_artikul")).toInt());

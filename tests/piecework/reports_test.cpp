@@ -11,6 +11,9 @@
 
 #include <QDir>
 
+#include <functional>
+#include <map>
+
 using namespace piecework;
 
 namespace {
@@ -78,7 +81,7 @@ TEST_F(PieceworkReports, PayCardRowsAndNamedCellsAgreeWithTheStoredFigures) {
     const ReportResult result = writePayCard(db.dm(), request(kPayCardTemplate));
     ASSERT_TRUE(result.ok()) << result.error.toStdString();
     EXPECT_EQ(result.paths.first(),
-              out + QStringLiteral("/Карты расчетов ЗП/2012_3Швецова Анна Петровна.ods"));
+              out + QStringLiteral("/Карты расчетов ЗП/2012_3 работодатель 1 Швецова Анна Петровна (%1).ods").arg(idn));
     const odsread::Document doc = odsread::read(result.paths.first());
     const odsread::Sheet& sheet = doc.sheets.at(0);
     EXPECT_EQ(named(doc, QStringLiteral("fio")), QStringLiteral("Швецова Анна Петровна"));
@@ -98,6 +101,7 @@ TEST_F(PieceworkReports, PayCardRowsAndNamedCellsAgreeWithTheStoredFigures) {
     EXPECT_EQ(sheet.text(0, 18), QStringLiteral("Юбка пошив(20%)"));
     EXPECT_EQ(sheet.text(0, 19), QStringLiteral("ИТОГО:"));
     EXPECT_EQ(sheet.at(34, 19)->formula, QStringLiteral("of:=SUM([.AI18:.AI19])"));
+    EXPECT_TRUE(!sheet.at(1, 19) || sheet.at(1, 19)->formula.isEmpty()) << "the rates of two articles are no total";
     // The bonus summary below: 20 % of the pay of this employer's rows.
     EXPECT_EQ(sheet.text(2, 21), QStringLiteral("Пошив (%1) Всего: %1").arg((first.pay + second.pay).percent(20).rounded(Money::Step::Kopeck, Money::Halves::AwayFromZero).toString(2)));
 }
@@ -113,7 +117,7 @@ TEST_F(PieceworkReports, ArticleReportCountsThisEmployerOnly) {
 
     const ReportResult result = writeArticleReport(db.dm(), request(kArticleReportTemplate));
     ASSERT_TRUE(result.ok()) << result.error.toStdString();
-    EXPECT_EQ(result.paths.first(), out + QStringLiteral("/Отчеты/Отчет по артикулам 2012_3.ods"));
+    EXPECT_EQ(result.paths.first(), out + QStringLiteral("/Отчеты/Отчет по артикулам 2012_3 работодатель 1.ods"));
     const odsread::Document doc = odsread::read(result.paths.first());
     const odsread::Sheet& sheet = doc.sheets.at(0);
     EXPECT_EQ(sheet.text(0, 0), QStringLiteral("ООО Тест"));
@@ -157,7 +161,7 @@ TEST_F(PieceworkReports, GridListsEveryWorkerByTheBrigadesArticles) {
     r.brigadeName = QStringLiteral("Швеи");
     const ReportResult result = writeGridReport(db.dm(), r);
     ASSERT_TRUE(result.ok()) << result.error.toStdString();
-    EXPECT_EQ(result.paths.first(), out + QStringLiteral("/Отчеты/Шахматка ФИО-Артикул 1_2012_3_Швеи.ods"));
+    EXPECT_EQ(result.paths.first(), out + QStringLiteral("/Отчеты/Шахматка ФИО-Артикул 1_2012_3_Швеи (№1).ods"));
     const odsread::Document doc = odsread::read(result.paths.first());
     const odsread::Sheet& sheet = doc.sheets.at(0);
     EXPECT_EQ(named(doc, QStringLiteral("brigada")), QStringLiteral("Швеи"));
@@ -180,4 +184,55 @@ TEST_F(PieceworkReports, AMissingTemplateSavesNothing) {
     EXPECT_FALSE(result.ok());
     EXPECT_FALSE(QDir(out + QStringLiteral("/Отчеты")).exists() &&
                  !QDir(out + QStringLiteral("/Отчеты")).isEmpty());
+}
+
+// Pairs of piece-work reports that hold different things get different files: each is written,
+// and the first still holds its own figures after the second (two employers' reports by article
+// of a month once shared one file).
+TEST_F(PieceworkReports, ReportsOfDifferentContentNeverShareAFile) {
+    const int a = article(QStringLiteral("Платье"), "2.5");
+    save({idn, 2012, 3, 1, a}, {"10"});
+    save({idn, 2012, 3, 2, a}, {"4"});
+    const std::optional<int> sewers = addBrigade(db.dm(), 1, QStringLiteral("Швеи"));
+    const std::optional<int> namesakes = addBrigade(db.dm(), 1, QStringLiteral("Швеи"));
+    ASSERT_TRUE(sewers && namesakes);
+    exec(QStringLiteral("update personal set brigada1=? where idn=?"), {*sewers, idn});
+
+    const auto articleReport = [&](int employer) {
+        PieceworkReportRequest r = request(kArticleReportTemplate);
+        r.employer = employer;
+        return writeArticleReport(db.dm(), r);
+    };
+    const auto grid = [&](int brigade) {
+        PieceworkReportRequest r = request(kGridReportTemplate);
+        r.brigade = brigade;
+        r.brigadeName = QStringLiteral("Швеи");
+        return writeGridReport(db.dm(), r);
+    };
+    const struct {
+        const char* what;
+        std::function<ReportResult()> first, second;
+    } pairs[] = {
+        {"two employers' reports by article", [&] { return articleReport(1); }, [&] { return articleReport(2); }},
+        {"two brigades of one name", [&] { return grid(*sewers); }, [&] { return grid(*namesakes); }},
+    };
+    const auto cells = [](const QString& path) {
+        std::map<std::pair<int, int>, QString> shown;
+        const odsread::Document doc = odsread::read(path);
+        for (const auto& [at, c] : doc.sheets.at(0).cells)
+            if (!c.valueType.isEmpty() || !c.text.isEmpty())
+                shown[at] = c.value + u'|' + c.text;
+        return shown;
+    };
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(p.what);
+        const ReportResult first = p.first();
+        ASSERT_TRUE(first.ok()) << first.error.toStdString();
+        const auto firstCells = cells(first.paths.first());
+        const ReportResult second = p.second();
+        ASSERT_TRUE(second.ok()) << second.error.toStdString();
+        EXPECT_NE(first.paths.first(), second.paths.first());
+        EXPECT_EQ(cells(first.paths.first()), firstCells) << "the first report is still what it was";
+        EXPECT_NE(cells(second.paths.first()), firstCells);
+    }
 }

@@ -162,13 +162,22 @@ TEST(ComputeContributions, WorkedCases) {
          rub(1000),
          1,
          {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"a negative base gives negative contributions",
+        // Exempt kinds above the gross (the employer's sick days of a month with no other pay)
+        // make a base below 0: it owes nothing and is never paid back (it once gave −220.00).
+        {"a negative base owes nothing",
          rates(1),
          5,
          rub(-1000),
          Money(),
          1,
-         {-220 * R, 0, 0, 0, 0, -200 * R, -51 * R, -20 * R, -29 * R, -2 * R}},
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"contract pay above the base leaves nothing insured",
+         rates(1),
+         5,
+         rub(1000),
+         rub(4000),
+         1,
+         {220 * R, 0, 0, 0, 0, 200 * R, 51 * R, 20 * R, 0, 0}},
     };
     for (const Case& c : cases)
         expectContributions(ComputeContributions(c.rates, c.month, c.base, c.contractPay, c.esnType),

@@ -2,9 +2,13 @@
 // sick pay made of their sources when a box is left, the sources saved with the row and shown
 // again with their year-to-date sums, the same contributions as the commercial card and the month's
 // recalculation for the same amounts, the withheld tax of the pay row, the stored sick-leave and
-// vacation figures kept, the sick-leave days check, and "Отказаться" asking first.
+// vacation figures kept, the sick-leave days check, and "Отказаться" asking first; a month posted
+// by the salary card (which writes no sources) saved unchanged keeps its gross, contributions and
+// incomes.
 #include "core/session.h"
 #include "data/TDM.h"
+#include "payroll/card/salary_card.h"
+#include "payroll/card/salary_card_store.h"
 #include "personnel/employee_store.h"
 #include "support/test_env.h"
 #include "taxes/esn_card/TF_Esn_zdrav.h"
@@ -21,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -264,4 +269,105 @@ TEST_F(HealthCareCard, SickLeaveDaysAndLeavingWithoutSaving) {
     box<QPushButton>("Btn_Cancel")->click();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(amount(QStringLiteral("select count(*) from esn where idn=?"), {idn}), 0.0);
+}
+
+// The salary card posts a month without funding sources. Opened here, Return pressed in the first
+// box with nothing changed, and saved: the gross, the sick pay, the contributions and the incomes
+// stay as posted. (The card once made the gross and the sick pay 0 from the empty sources: with
+// 1 000 of the employer's sick days left, the base was −1 000, "пенсия: страх." −220.00 and the
+// income "ОПЛ" 0.)
+TEST_F(HealthCareCard, AMonthPostedByTheSalaryCardIsSavedAsItWasPosted) {
+    session().CurrOrgCode = QStringLiteral("1");
+    const auto rub = [](double v) { return Money::fromDouble(v); };
+    // Each case a month of its own, posted afresh.
+    const struct {
+        const char* what;
+        int month;
+        std::function<void(SalaryCard&)> typed;
+    } months[] = {
+        {"pay, the fund's sick pay and the employer's days", 3,
+         [&](SalaryCard& c) {
+             c.Povrem = rub(20000);
+             c.BL_soc = rub(5000);
+             c.Bl_pr = rub(1000);
+         }},
+        {"pay with contract pay", 4,
+         [&](SalaryCard& c) {
+             c.Povrem = rub(15000);
+             c.Dogovor = rub(3000);
+         }},
+        {"only the employer's sick days", 5,
+         [&](SalaryCard& c) { c.Bl_pr = rub(1500); }},
+    };
+    const QString esnColumns = QStringLiteral(
+        "vsego, boln, boln2day, dogovor, s14, s12, n2, s11, n3, fed_b, ffomc, tfomc, fcc, fcc_np, oblag_pfr2011, podoh");
+    const auto read = [&](int month) {
+        std::vector<QString> v;
+        for (const QString& sql :
+             {QStringLiteral("select ") + esnColumns +
+                  QStringLiteral(" from esn where idn=? and god=2012 and mes=? and rabotodat=1"),
+              QStringLiteral("select kodnac, sumnac, nalud, ud_real from nd_doxn where idn=? and god=2012 and mes=?"
+                             " and rabotodat=1 order by kodnac")}) {
+            const fb::Table t = dm().Temp.fetchAll(sql, {idn, month});
+            dm().Temp.close();
+            for (const fb::Row& r : t.rows)
+                for (size_t i = 0; i < r.size(); ++i)
+                    v.push_back((qsizetype(i) < t.columns.size() ? t.columns[qsizetype(i)] : QString()) + u'=' +
+                                (r[i].isNull() ? QStringLiteral("null") : r[i].toString()));
+        }
+        return v;
+    };
+    for (const auto& m : months) {
+        SCOPED_TRACE(m.what);
+        session().CurrMonth = m.month;
+        const CardKey key{idn, 2012, m.month, kEmployer};
+        OpenedCard posted = openSalaryCard(dm(), key);
+        m.typed(posted.card);
+        const CardPreview preview = card::recompute(posted.card, posted.sources);
+        ASSERT_EQ(postSalaryCard(dm(), key, posted.card, preview), MonthWrite::Written);
+        const std::vector<QString> before = read(m.month);
+        const double gross = amount(QStringLiteral("select vsego from esn where idn=? and mes=?"), {idn, m.month});
+        ASSERT_GT(gross, 0.0);
+
+        open();
+        ASSERT_TRUE(box("FOMC")->hasFocus());
+        QTest::keyClick(box("FOMC"), Qt::Key_Return);
+        EXPECT_FALSE(box("FOMC")->hasFocus());
+        EXPECT_EQ(text("Vsego"), QString::number(gross, 'f', 2));
+        EXPECT_EQ(text("ST_Nak"), QString::number(preview.pensionInsurance.toDouble(), 'f', 2));
+        box<QPushButton>("Btn_Ok")->click();
+        ASSERT_FALSE(window->isVisible()) << dialogs().messages.join(u'|').toStdString();
+        EXPECT_EQ(read(m.month), before);
+    }
+    EXPECT_TRUE(dialogs().messages.isEmpty()) << dialogs().messages.join(u'|').toStdString();
+}
+
+// Empty sources keep the gross and the sick pay as entered; the first source with an amount
+// makes them its sum, and clearing it again gives the entered amounts back.
+TEST_F(HealthCareCard, EmptySourcesKeepTheEnteredGrossAndSickPay) {
+    ASSERT_TRUE(dm().runUnit([&](UnitOfWork& u) {
+        u.exec(QStringLiteral("insert into esn (idn, god, mes, rabotodat, vsego, boln, boln2day) values"
+                              " (?, 2012, 3, 1, 26000, 5000, 1000)"),
+               {idn});
+    }));
+    open();
+    const struct {
+        const char* box;
+        const char* typed;
+        const char* vsego;
+        const char* boln;
+    } steps[] = {
+        {"FOMC", "0", "26000.00", "5000.00"},       // nothing in the sources: the row's
+        {"Dogovor", "500", "26000.00", "5000.00"},  // contract pay alone is no source
+        {"Budget", "1000", "1500.00", "5000.00"},   // a source: the sum with the contract pay
+        {"Boln_fomc", "700", "1500.00", "700.00"},
+        {"Budget", "", "26000.00", "700.00"},       // the pay sources emptied again: the row's gross
+        {"Vsego", "27000", "27000.00", "700.00"},   // typed without sources: kept
+        {"Boln_fomc", "0", "27000.00", "5000.00"},
+    };
+    for (const auto& s : steps) {
+        type(s.box, QString::fromLatin1(s.typed));
+        EXPECT_EQ(text("Vsego"), QString::fromLatin1(s.vsego)) << s.box << " " << s.typed;
+        EXPECT_EQ(text("Boln"), QString::fromLatin1(s.boln)) << s.box << " " << s.typed;
+    }
 }

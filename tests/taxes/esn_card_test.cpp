@@ -83,6 +83,13 @@ TEST(EsnCard, ContributionBaseLeavesOutTheCompensationOnlyBefore2010) {
     } cases[] = {{2005, "37500"}, {2009, "37500"}, {2010, "40500"}, {2012, "40500"}};
     for (const auto& c : cases)
         EXPECT_EQ(monthpay::contributionBase(everyKind(), c.year), rub(c.base)) << c.year;
+
+    // A gross of 0 beside the employer's sick days (a month whose gross was lost) is no base below 0.
+    CardAmounts lost;
+    lost.Boln = rub("5000");
+    lost.Boln2day = rub("1000");
+    for (int year : {2009, 2012})
+        EXPECT_EQ(monthpay::contributionBase(lost, year), Money()) << year;
 }
 
 TEST(EsnCard, TaxBasesKeepSickPayCompensationBonusAndDaysOff) {

@@ -17,6 +17,9 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <functional>
+#include <map>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -77,7 +80,6 @@ TEST(EsnFormsRules, CardRowOfAMonth) {
     CardMonth m;
     m.vsego = rub("31000");
     m.boln = rub("5000");
-    m.boln2day = rub("1000");
     m.komp = rub("2000");
     m.travm = rub("300");
     m.base = rub("25000");
@@ -92,7 +94,7 @@ TEST(EsnFormsRules, CardRowOfAMonth) {
     EXPECT_EQ(byColumn[17], rub("25000"));     // R
     EXPECT_EQ(byColumn[18], rub("22"));        // S
     EXPECT_EQ(byColumn[21], rub("5500"));      // V
-    EXPECT_EQ(byColumn[32], rub("4000"));      // AG: the fund's part of the sick pay
+    EXPECT_EQ(byColumn[32], rub("5000"));      // AG: the fund's sick pay as stored
     EXPECT_EQ(ratePercent(rub("0.22")), 22);
     EXPECT_EQ(ratePercent(rub("0.06")), 6);
 }
@@ -169,7 +171,8 @@ TEST_F(EsnForms, TheCardsNamedCellsComeFromThePerson) {
     const ReportResult result = card(1, 3);
     ASSERT_TRUE(result.ok()) << result.error.toStdString();
     // The folder of the cards did not exist: it is made.
-    const QString path = outDir + QStringLiteral("Индивидуальные карты ЕСН/Алексеева Анна Ивановна_2012_3.ods");
+    const QString path =
+        outDir + QStringLiteral("Индивидуальные карты ЕСН/Алексеева Анна Ивановна (№1)_2012_3 работодатель 1.ods");
     ASSERT_EQ(result.paths, QStringList{path});
     const Read f{odsread::read(path)};
     const std::pair<const char*, const char*> texts[] = {
@@ -196,7 +199,7 @@ TEST_F(EsnForms, TheCardsNamedCellsComeFromThePerson) {
         EXPECT_TRUE(f.filled(2, row)) << row;
     for (int row : {22, 24, 38})
         EXPECT_FALSE(f.filled(2, row)) << row;
-    // February: 31 000 paid, 5 000 sick pay of which 1 000 the employer's days.
+    // February: 31 000 paid, 5 000 sick pay from the fund and 1 000 for the days the employer pays.
     EXPECT_DOUBLE_EQ(f.number(2, 18), 31000.00);  // C
     EXPECT_DOUBLE_EQ(f.number(3, 18), 0.0);       // D
     EXPECT_DOUBLE_EQ(f.number(4, 18), 5000.00);   // E
@@ -204,7 +207,8 @@ TEST_F(EsnForms, TheCardsNamedCellsComeFromThePerson) {
     EXPECT_DOUBLE_EQ(f.number(17, 18), 25000.00); // R: the year's base column
     EXPECT_DOUBLE_EQ(f.number(21, 18), 5500.00);  // V = 22 % of R
     EXPECT_DOUBLE_EQ(f.number(22, 18), 0.0);      // W
-    EXPECT_DOUBLE_EQ(f.number(32, 18), 4000.00);  // AG
+    // AG "за счет ФСС": the fund's sick pay as stored; the employer's 1 000 are no part of it.
+    EXPECT_DOUBLE_EQ(f.number(32, 18), 5000.00);
     EXPECT_DOUBLE_EQ(f.number(13, 18), 0.0);      // N: no federal budget part in 2012
     EXPECT_DOUBLE_EQ(f.number(15, 18), 1275.00);  // P: 5.1 %
     EXPECT_DOUBLE_EQ(f.number(14, 18), 725.00);   // O: 2.9 %
@@ -265,7 +269,7 @@ TEST_F(EsnForms, TheQuarterlyFormCountsAndSumsTheQuarter) {
         SCOPED_TRACE(c.quarter);
         const ReportResult result = advance(c.quarter);
         ASSERT_TRUE(result.ok()) << result.error.toStdString();
-        EXPECT_EQ(result.paths, QStringList{outDir + QStringLiteral("ЕСН-%1кв.ods").arg(c.quarter)});
+        EXPECT_EQ(result.paths, QStringList{outDir + QStringLiteral("ЕСН-%1кв. 2012 работодатель 1.ods").arg(c.quarter)});
         const Read f{odsread::read(result.paths.first())};
         EXPECT_EQ(f.named(QStringLiteral("mens_old"))->value.toDouble(), c.mensOld);
         EXPECT_EQ(f.named(QStringLiteral("mens_young"))->value.toDouble(), c.mensYoung);
@@ -330,18 +334,86 @@ TEST_F(EsnForms, RefusalsOfTheQuarterlyForm) {
     EXPECT_FALSE(QDir(outDir).exists()) << "nothing is written";
 }
 
+// Pairs of social-tax forms that hold different things get different files: each is written, and
+// the first still holds its own figures after the second (two employees of one name once shared
+// "<fio>_<year>_<month>.ods", and every employer's quarter "ЕСН-<q>кв.ods").
+TEST_F(EsnForms, FormsOfDifferentContentNeverShareAFile) {
+    db.dm().runUnitOrThrow([](UnitOfWork& u) {
+        u.exec(QStringLiteral("insert into rabotodat (idn, naim_short, type_nalog) values (2, ?, 1)"),
+               {QStringLiteral("ООО \"Второй\"")});
+    });
+    // A namesake of Алексеева Анна Ивановна (idn 1) with other pay; Алексеева also paid by employer 2.
+    esnfix::addPerson(db.dm(), {5, "Алексеева", "Анна", "Ивановна", "Ж", QDate(1985, 7, 7), "3", "370200990011",
+                                "012-345-678 05"});
+    esnfix::addMonth(db.dm(), {5, 1, 12000.00, 12000.00});
+    esnfix::addMonth(db.dm(), {1, 1, 7000.00, 7000.00, 0, 0, 0, 0, 2});
+    esnfix::addMonth(db.dm(), {4, 2, 8000.00, 8000.00, 0, 0, 0, 0, 2});
+
+    const auto cardOf = [&](int idn, int employer, int month = 3) {
+        CardRequest r;
+        r.idn = idn;
+        r.year = 2012;
+        r.month = month;
+        r.employer = employer;
+        r.formsDir = formsDir;
+        r.outDir = outDir;
+        return writeCard(db.dm(), r);
+    };
+    const auto advanceOf = [&](int employer, int quarter = 1) {
+        AdvanceRequest r;
+        r.year = 2012;
+        r.quarter = quarter;
+        r.employer = employer;
+        r.formsDir = formsDir;
+        r.outDir = outDir;
+        return writeAdvance(db.dm(), r);
+    };
+    const struct {
+        const char* what;
+        std::function<ReportResult()> first, second;
+    } pairs[] = {
+        {"two employees of one name", [&] { return cardOf(1, 1); }, [&] { return cardOf(5, 1); }},
+        {"one employee at two employers", [&] { return cardOf(1, 1); }, [&] { return cardOf(1, 2); }},
+        {"one card up to two months", [&] { return cardOf(1, 1, 3); }, [&] { return cardOf(1, 1, 6); }},
+        {"two employers' quarters", [&] { return advanceOf(1); }, [&] { return advanceOf(2); }},
+    };
+    // Every filled cell of a saved form.
+    const auto cells = [](const QString& path) {
+        std::map<QString, QString> out;
+        const odsread::Document doc = odsread::read(path);
+        for (const odsread::Sheet& sheet : doc.sheets)
+            for (const auto& [at, c] : sheet.cells)
+                if (!c.valueType.isEmpty() || !c.text.isEmpty())
+                    out[QStringLiteral("%1!%2,%3").arg(sheet.name).arg(at.first).arg(at.second)] =
+                        c.value + u'|' + c.text + u'|' + c.dateValue;
+        return out;
+    };
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(p.what);
+        const ReportResult first = p.first();
+        ASSERT_TRUE(first.ok()) << first.error.toStdString();
+        const auto firstCells = cells(first.paths.first());
+        const ReportResult second = p.second();
+        ASSERT_TRUE(second.ok()) << second.error.toStdString();
+        EXPECT_NE(first.paths.first(), second.paths.first());
+        EXPECT_EQ(cells(first.paths.first()), firstCells) << "the first form is still what it was";
+        EXPECT_NE(cells(second.paths.first()), firstCells);
+    }
+}
+
 TEST_F(EsnForms, TheBatchVerbsWriteWhatTheEnginesWrite) {
     const QString batchDir = db.home().file(QStringLiteral("batch/"));
     const QString base = db.path();
     const CliRun cardRun = runCliWith({"esn-card", "--idn", "1", "--year", "2012", "--month", "3", "--main", base,
                                        "--forms", formsDir, "--out", batchDir});
     ASSERT_EQ(cardRun.code, 0) << cardRun.err.toStdString();
-    const QString cardPath = batchDir + QStringLiteral("Индивидуальные карты ЕСН/Алексеева Анна Ивановна_2012_3.ods");
+    const QString cardPath =
+        batchDir + QStringLiteral("Индивидуальные карты ЕСН/Алексеева Анна Ивановна (№1)_2012_3 работодатель 1.ods");
     EXPECT_EQ(cardRun.out.trimmed(), cardPath);
     const CliRun advanceRun = runCliWith({"esn-advance", "--year", "2012", "--quarter", "2", "--employer", "1",
                                           "--main", base, "--forms", formsDir, "--out", batchDir});
     ASSERT_EQ(advanceRun.code, 0) << advanceRun.err.toStdString();
-    EXPECT_EQ(advanceRun.out.trimmed(), batchDir + QStringLiteral("ЕСН-2кв.ods"));
+    EXPECT_EQ(advanceRun.out.trimmed(), batchDir + QStringLiteral("ЕСН-2кв. 2012 работодатель 1.ods"));
 
     const CliRun wrong = runCliWith({"esn-advance", "--year", "2012", "--quarter", "x", "--employer", "1", "--main",
                                      base, "--forms", formsDir, "--out", batchDir});
@@ -361,7 +433,7 @@ TEST_F(EsnForms, TheBatchVerbsWriteWhatTheEnginesWrite) {
         EXPECT_EQ(other->text, cell.text) << at.first << "," << at.second;
     }
     const Read engineAdvance{odsread::read(advance(2).paths.first())};
-    const Read batchAdvance{odsread::read(batchDir + QStringLiteral("ЕСН-2кв.ods"))};
+    const Read batchAdvance{odsread::read(batchDir + QStringLiteral("ЕСН-2кв. 2012 работодатель 1.ods"))};
     for (int row = 1; row <= 24; ++row)
         for (int column : {kOlderColumn, kYoungerColumn})
             EXPECT_EQ(batchAdvance.number(column, row), engineAdvance.number(column, row)) << row;

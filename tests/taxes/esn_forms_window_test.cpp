@@ -92,7 +92,7 @@ TEST_F(EsnFormsWindow, ThePayrollPagesCardIsTheBatchVerbsCard) {
     button->trigger();
     ASSERT_EQ(opened.size(), 1) << env.dialogs().messages.join(u'|').toStdString();
     EXPECT_TRUE(opened[0].startsWith(localDir + QStringLiteral("/Индивидуальные карты ЕСН/")));
-    EXPECT_TRUE(opened[0].endsWith(QStringLiteral("_2012_6.ods")));
+    EXPECT_TRUE(opened[0].endsWith(QStringLiteral(" (№%1)_2012_6 работодатель 1.ods").arg(idn))) << opened[0].toStdString();
     const QString shown = sharedDir + opened[0].mid(localDir.size());
     EXPECT_EQ(env.dialogs().messages,
               QStringList{QStringLiteral("Документ \"Инд. карточка ЕСН\" сохранён в \r\n") + shown});
@@ -127,10 +127,11 @@ TEST_F(EsnFormsWindow, TheAdvancePaymentButtonAsksTheQuarter) {
     env.dialogs().messages.clear();
     env.dialogs().inputAnswers = {QStringLiteral("2")};
     button->click();
-    ASSERT_EQ(opened, QStringList{QDir(sharedDir).filePath(QStringLiteral("ЕСН-2кв.ods"))})
+    ASSERT_EQ(opened, QStringList{QDir(sharedDir).filePath(QStringLiteral("ЕСН-2кв. 2012 работодатель 1.ods"))})
         << env.dialogs().messages.join(u'|').toStdString();
     EXPECT_TRUE(env.dialogs().messages.isEmpty());
-    EXPECT_EQ(env.window().panel(2), QStringLiteral("Формирование отчета..."));
+    // The last stage's text gives way to the name of the file saved.
+    EXPECT_EQ(env.window().panel(2), savedFileText(opened[0]));
 
     const QString batchDir = env.home().file(QStringLiteral("batch"));
     const CliRun run = runCliWith({"esn-advance", "--year", "2012", "--quarter", "2", "--employer", "1", "--main",

@@ -89,7 +89,10 @@ TEST_F(EsnPage, TheServiceMenuRecalculatesTheMonthAfterTheQuestion) {
 
     dialogs.confirmAnswers = {true};
     item->trigger();
-    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    // The end is said, and nothing else.
+    ASSERT_EQ(dialogs.messages.size(), 1) << dialogs.messages.join(u'|').toStdString();
+    EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("Пересчет ЕСН за март 2012 года выполнен")))
+        << dialogs.messages[0].toStdString();
     // The salary cards posted the month with the same rule: the recalculation brings it back.
     EXPECT_EQ(month(), posted);
 }
@@ -162,7 +165,7 @@ TEST_F(EsnPage, TheSummaryFormHoldsWhatThePageShows) {
     page->findChild<QPushButton*>(QStringLiteral("Btn_SumPage"))->click();
     setSavedFormOpener(previous);
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
-    const QString path = QDir(out).filePath(QStringLiteral("свод есн - март 2012 г.ods"));
+    const QString path = QDir(out).filePath(QStringLiteral("свод есн - март 2012 г. работодатель 1.ods"));
     ASSERT_EQ(opened, QStringList{path});
 
     const odsread::Document doc = odsread::read(path);
@@ -186,7 +189,7 @@ TEST_F(EsnPage, TheSummaryFormHoldsWhatThePageShows) {
                                    QStringLiteral("1"), QStringLiteral("--forms"), forms, QStringLiteral("--out"),
                                    batchOut});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
-    const QString batchPath = QDir(batchOut).filePath(QStringLiteral("свод есн - март 2012 г.ods"));
+    const QString batchPath = QDir(batchOut).filePath(QStringLiteral("свод есн - март 2012 г. работодатель 1.ods"));
     EXPECT_EQ(run.out, QStringLiteral("esn-summary: saved ") + batchPath + u'\n');
     const odsread::Sheet batch = odsread::read(batchPath).sheets.at(0);
     EXPECT_EQ(batch.text(1, 1), sheet.text(1, 1));
@@ -234,6 +237,10 @@ TEST(EsnService, ManualCorrectionMakesTheChosenEmployeeCurrent) {
     window->Kadry().setCurrentRow(1);
     item->trigger();
     EXPECT_EQ(session().CurrEmployee, int(window->Kadry().field(QStringLiteral("IDN")).toInt()));
-    EXPECT_TRUE(dialogs.messages.isEmpty());
+    // Each choice names the employee chosen; nothing is asked.
+    ASSERT_EQ(dialogs.messages.size(), 2) << dialogs.messages.join(u'|').toStdString();
+    for (const QString& said : dialogs.messages)
+        EXPECT_TRUE(said.startsWith(QStringLiteral("Для ручной корректировки выбран работник: "))) << said.toStdString();
+    EXPECT_TRUE(dialogs.messages[1].contains(QStringLiteral("(идн. %1)").arg(session().CurrEmployee)));
     EXPECT_TRUE(dialogs.questions.isEmpty());
 }

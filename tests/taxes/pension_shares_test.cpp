@@ -21,7 +21,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -102,7 +105,7 @@ protected:
         r.outDir = outDir;
         const ReportResult result = writeReport(db.dm(), r);
         EXPECT_TRUE(result.ok()) << result.error.toStdString();
-        EXPECT_EQ(result.paths, QStringList{QDir(outDir).filePath(QStringLiteral("расчет взносов в пфр_2012_1.ods"))});
+        EXPECT_EQ(result.paths, QStringList{QDir(outDir).filePath(reportFileName(r))});
         return odsread::read(result.paths.value(0));
     }
 
@@ -209,6 +212,41 @@ TEST_F(PensionShares, TheAccruedReportListsThoseWithPayInTheAutumn) {
     EXPECT_EQ(s.at(38, 4)->formula, QStringLiteral("of:=[.C5]+[.E5]"));
 }
 
+// The three reports of a year hold different things and keep a file each: the proportional one,
+// the accrued amounts alone and the autumn's accrued report (all three were once saved as
+// "расчет взносов в пфр_<year>_<employer>.ods", each over the one before).
+TEST_F(PensionShares, TheThreeReportsKeepAFileEach) {
+    ASSERT_TRUE(saveTransfers(db.dm(), 2012, 1, transfers({{2, "1", "1"}, {6, "100", "10"}})));
+    const struct {
+        bool autumnOnly, accruedAmounts;
+    } kinds[] = {{false, false}, {false, true}, {true, false}};
+    QStringList names;
+    std::vector<std::map<std::pair<int, int>, QString>> written;
+    const auto cells = [](const odsread::Document& doc) {
+        std::map<std::pair<int, int>, QString> shown;
+        for (const auto& [at, c] : doc.sheet(QStringLiteral("Лист1")).cells)
+            if (!c.valueType.isEmpty() || !c.text.isEmpty())
+                shown[at] = c.value + u'|' + c.text + u'|' + c.formula;
+        return shown;
+    };
+    for (const auto& k : kinds) {
+        ReportRequest r;
+        r.year = 2012;
+        r.employer = 1;
+        r.paidInAutumnOnly = k.autumnOnly;
+        r.accruedAmounts = k.accruedAmounts;
+        names << reportFileName(r);
+        written.push_back(cells(report(k.autumnOnly, k.accruedAmounts)));
+    }
+    EXPECT_EQ(names.size(), QSet<QString>(names.begin(), names.end()).size()) << names.join(u'|').toStdString();
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        // Each file still holds what its report wrote, whatever was written after it.
+        EXPECT_EQ(cells(odsread::read(QDir(outDir).filePath(names[i]))), written[size_t(i)]) << names[i].toStdString();
+        for (qsizetype j = 0; j < i; ++j)
+            EXPECT_NE(written[size_t(i)], written[size_t(j)]) << i << " " << j;
+    }
+}
+
 // ---- the window ----
 
 QLineEdit* box(QWidget& w, const QString& name) {
@@ -263,7 +301,7 @@ TEST_F(PensionShares, TheWindowsReportAndItsFailures) {
         w.findChild<QCheckBox*>(QStringLiteral("Check2"))->setChecked(true);
         w.findChild<QPushButton*>(QStringLiteral("Bt_End"))->click();
         ASSERT_EQ(opened.size(), 1);
-        EXPECT_EQ(opened[0], QDir(outDir).filePath(QStringLiteral("расчет взносов в пфр_2012_1.ods")));
+        EXPECT_EQ(opened[0], QDir(outDir).filePath(QStringLiteral("расчет взносов в пфр (только начислено)_2012_1.ods")));
         EXPECT_EQ(db.dialogs().messages, QStringList{QStringLiteral("Документ сохранён в \r\n") + opened[0]});
         EXPECT_EQ(readTransfers(db.dm(), 2012, 1)[5].str, rub("1000"));
         EXPECT_EQ(w.result(), QDialog::Accepted);
@@ -297,7 +335,7 @@ TEST_F(PensionShares, TheBatchVerbWritesWhatTheWindowWrites) {
     const CliRun run = runCliWith({"pfr-shares", "--year", "2012", "--employer", "1", "--main", db.path(), "--forms",
                                    formsDir, "--out", batchDir});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out.trimmed(), QDir(batchDir).filePath(reportFileName(2012, 1)));
+    EXPECT_EQ(run.out.trimmed(), QDir(batchDir).filePath(QStringLiteral("расчет взносов в пфр_2012_1.ods")));
     const odsread::Document fromBatch = odsread::read(run.out.trimmed());
     const odsread::Sheet& a = fromEngine.sheet(QStringLiteral("Лист1"));
     const odsread::Sheet& b = fromBatch.sheet(QStringLiteral("Лист1"));

@@ -107,7 +107,10 @@ TEST_F(RedefineAgeGroups, GivesEveryEmployeeOfTheYearTheGroupOfTheirBirthDate) {
     runRedefineAgeGroups(db.dm(), nullptr);
 
     EXPECT_EQ(db.dialogs().questions, QStringList{QStringLiteral("Переопределить группы по возрастам?")});
-    EXPECT_TRUE(db.dialogs().messages.isEmpty()) << db.dialogs().messages.join(u'\n').toStdString();
+    // The end is said with the number of employees, and nothing else.
+    ASSERT_EQ(db.dialogs().messages.size(), 1) << db.dialogs().messages.join(u'\n').toStdString();
+    EXPECT_TRUE(db.dialogs().messages[0].startsWith(QStringLiteral("Группы по возрасту переопределены: работников - ")))
+        << db.dialogs().messages[0].toStdString();
     for (size_t i = 0; i < idns.size(); ++i)
         EXPECT_EQ(group(idns[i]), QString::fromLatin1(cases[i].group))
             << cases[i].pol << " " << cases[i].born.toString(QStringLiteral("dd.MM.yyyy")).toStdString();

@@ -92,7 +92,8 @@ TEST(StockPage, ReceiveIssueRenameAndPrintAsAWarehouseClerk) {
     dialogs.inputAnswers = {QStringLiteral("11"), QStringLiteral("4")};
     click("Sklad_Rashod");
     EXPECT_EQ(dialogs.asked.back().caption, QStringLiteral("РАСХОД: КПБ Веленика 125/45"));
-    EXPECT_EQ(dialogs.asked.back().text, QStringLiteral("Остаток на 15.03.2012.:10\r\nВведите остаток:"));
+    // The answer is the quantity issued, and the prompt asks for it (it once asked for "остаток").
+    EXPECT_EQ(dialogs.asked.back().text, QStringLiteral("Остаток на 15.03.2012.:10\r\nВведите количество:"));
     EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Превышен остаток на складе! Проверьте ввод.")});
     EXPECT_EQ(movements(), before);
     click("Sklad_Rashod");
@@ -112,7 +113,12 @@ TEST(StockPage, ReceiveIssueRenameAndPrintAsAWarehouseClerk) {
     // The forms show the balance the page shows.
     click("Btn_Print_Karta");
     ASSERT_EQ(opened.size(), 1) << dialogs.messages.join(u'|').toStdString();
-    EXPECT_EQ(opened.last(), out + QStringLiteral("/Склад/Карточка учета_Наволочка 50_70.ods"));
+    const int articleIdn = grid->item(grid->currentRow(), 0)->text().toInt();
+    const QDate from = warehouse::cardPeriodStart(session().year(), QDate(2012, 3, 31));
+    EXPECT_EQ(opened.last(), out + QStringLiteral("/Склад/Карточка учета_Наволочка 50_70 (№%1) с %2 по 31.03.2012 "
+                                                  "работодатель 1.ods")
+                                       .arg(articleIdn)
+                                       .arg(from.toString(QStringLiteral("dd.MM.yyyy"))));
     const odsread::Sheet card = odsread::read(opened.last()).sheets.at(0);
     EXPECT_EQ(card.text(2, 6), QStringLiteral("ИТОГО:"));
     EXPECT_EQ(card.at(3, 6)->value.toDouble(), balance->text().toDouble());
@@ -120,7 +126,7 @@ TEST(StockPage, ReceiveIssueRenameAndPrintAsAWarehouseClerk) {
     click("Btn_Sklad_Ost");
     EXPECT_EQ(dialogs.questions.last(), QStringLiteral("Печатать позиции с нулевыми остатками?"));
     ASSERT_EQ(opened.size(), 2);
-    EXPECT_EQ(opened.last(), out + QStringLiteral("/Склад/Ведомость остатков на 31.03.2012.ods"));
+    EXPECT_EQ(opened.last(), out + QStringLiteral("/Склад/Ведомость остатков на 31.03.2012 (без нулевых) работодатель 1.ods"));
     const odsread::Sheet sheet = odsread::read(opened.last()).sheets.at(0);
     EXPECT_EQ(sheet.text(1, 3), QStringLiteral("Наволочка 50/70"));
     EXPECT_EQ(sheet.at(2, 3)->value.toDouble(), balance->text().toDouble());

@@ -8,6 +8,7 @@
 #include "warehouse/stock_reports.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 using namespace warehouse;
 
@@ -82,7 +83,10 @@ TEST_F(StockReports, TheCardRunsFromTheOpeningBalanceAndItsTotalIsTheBalance) {
     const ReportResult result = writeStockCard(db.dm(), request(kStockCardTemplate, a, day));
     ASSERT_TRUE(result.ok()) << result.error.toStdString();
     // The name's "/" does not become a folder.
-    EXPECT_EQ(result.paths.first(), out + QStringLiteral("/Склад/Карточка учета_КПБ Веленика 125_45.ods"));
+    EXPECT_EQ(result.paths.first(),
+              out + QStringLiteral("/Склад/Карточка учета_КПБ Веленика 125_45 (№%1) с 01.01.2012 по 29.02.2012 "
+                                   "работодатель 1.ods")
+                        .arg(a));
     const odsread::Document doc = odsread::read(result.paths.first());
     const odsread::Sheet& sheet = doc.sheets.at(0);
     EXPECT_EQ(named(doc, QStringLiteral("naim")), QStringLiteral("КПБ Веленика 125/45"));
@@ -142,7 +146,10 @@ TEST_F(StockReports, TheBalanceSheetNumbersTheEmployersArticlesAndLeavesZeroRows
         r.zeroLines = zeroLines;
         const ReportResult result = writeBalanceSheet(db.dm(), r);
         ASSERT_TRUE(result.ok()) << result.error.toStdString();
-        EXPECT_EQ(result.paths.first(), out + QStringLiteral("/Склад/Ведомость остатков на 15.03.2012.ods"));
+        EXPECT_EQ(result.paths.first(),
+                  out + (zeroLines ? QStringLiteral("/Склад/Ведомость остатков на 15.03.2012 работодатель 1.ods")
+                                   : QStringLiteral("/Склад/Ведомость остатков на 15.03.2012 (без нулевых) "
+                                                    "работодатель 1.ods")));
         const odsread::Document doc = odsread::read(result.paths.first());
         const odsread::Sheet& sheet = doc.sheets.at(0);
         EXPECT_EQ(named(doc, QStringLiteral("data")), QStringLiteral("15.03.2012"));
@@ -155,6 +162,59 @@ TEST_F(StockReports, TheBalanceSheetNumbersTheEmployersArticlesAndLeavesZeroRows
         EXPECT_EQ(number(sheet, 0, 5), QStringLiteral("3")); // keeps its number after an empty row
         EXPECT_EQ(number(sheet, 2, 5).toDouble(), balanceOn(db.dm(), c, day));
         EXPECT_EQ(sheet.text(1, 6), QString()); // the other employer's article is not listed
+    }
+}
+
+// Pairs of forms that hold different things get different files: each is written, then both are
+// read back and hold their own figures (the second of a pair once saved over the first).
+TEST_F(StockReports, FormsOfDifferentContentNeverShareAFile) {
+    const int ours = article(QStringLiteral("Платье 42/44"));
+    const int theirs = article(QStringLiteral("Платье 42/44"), 2); // the same article in employer 2's list
+    const int twin = article(QStringLiteral("Платье 42/44"));      // and once more in employer 1's
+    receive(ours, QDate(2012, 3, 1), 5);
+    receive(theirs, QDate(2012, 3, 1), 9);
+    receive(twin, QDate(2012, 3, 1), 2);
+    receive(ours, QDate(2012, 5, 1), 4);
+    receive(ours, QDate(2011, 6, 1), 1); // the opening balance of 2012, a movement of 2011
+    article(QStringLiteral("Пояс"));      // nothing in stock: a zero line
+    const QDate day(2012, 3, 31);
+    const auto card = [&](int employer, int a, QDate on, int workingYear = 2012) {
+        StockReportRequest r = request(kStockCardTemplate, a, on);
+        r.employer = employer;
+        r.periodStart = cardPeriodStart(workingYear, on);
+        return r;
+    };
+    const auto sheet = [&](int employer, QDate on, bool zeroLines) {
+        StockReportRequest r = request(kBalanceSheetTemplate, 0, on);
+        r.employer = employer;
+        r.zeroLines = zeroLines;
+        return r;
+    };
+    const struct {
+        const char* what;
+        StockReportRequest first, second;
+        bool balanceSheet;
+    } pairs[] = {
+        {"two employers' cards of one article name", card(1, ours, day), card(2, theirs, day), false},
+        {"two articles of one name at one employer", card(1, ours, day), card(1, twin, day), false},
+        {"one card on two days", card(1, ours, day), card(1, ours, QDate(2012, 5, 31)), false},
+        {"one day in two working years", card(1, ours, day), card(1, ours, day, 2011), false},
+        {"two employers' balance sheets", sheet(1, day, true), sheet(2, day, true), true},
+        {"with and without zero lines", sheet(1, day, true), sheet(1, day, false), true},
+    };
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(p.what);
+        const auto write = [&](const StockReportRequest& r) {
+            return p.balanceSheet ? writeBalanceSheet(db.dm(), r) : writeStockCard(db.dm(), r);
+        };
+        const ReportResult first = write(p.first);
+        ASSERT_TRUE(first.ok()) << first.error.toStdString();
+        const auto firstShown = shown(first.paths.first());
+        const ReportResult second = write(p.second);
+        ASSERT_TRUE(second.ok()) << second.error.toStdString();
+        EXPECT_NE(first.paths.first(), second.paths.first());
+        EXPECT_EQ(shown(first.paths.first()), firstShown) << "the first form is still what it was";
+        EXPECT_NE(shown(second.paths.first()), firstShown);
     }
 }
 
@@ -172,13 +232,14 @@ TEST_F(StockReports, TheBatchVerbWritesWhatThePageWrites) {
              QStringLiteral("--employer"), QStringLiteral("1"), QStringLiteral("--date"),
              QStringLiteral("31.01.2012"), QStringLiteral("--article"), QString::number(a)});
     ASSERT_EQ(cardRun.code, 0) << cardRun.err.toStdString();
-    const QString cliCard = out + QStringLiteral("/cli/Склад/Карточка учета_Платье 42_44.ods");
+    const QString cliCard = out + QStringLiteral("/cli/Склад/") + QFileInfo(card.paths.first()).fileName();
     EXPECT_EQ(cardRun.out, QStringLiteral("stock: saved ") + cliCard + u'\n');
     const CliRun sheetRun = cli({QStringLiteral("stock"), QStringLiteral("--kind"), QStringLiteral("balance"),
                                  QStringLiteral("--employer"), QStringLiteral("1"), QStringLiteral("--date"),
                                  QStringLiteral("31.01.2012")});
     ASSERT_EQ(sheetRun.code, 0) << sheetRun.err.toStdString();
-    const QString cliSheet = out + QStringLiteral("/cli/Склад/Ведомость остатков на 31.01.2012.ods");
+    const QString cliSheet = out + QStringLiteral("/cli/Склад/") + QFileInfo(sheet.paths.first()).fileName();
+    EXPECT_EQ(sheetRun.out, QStringLiteral("stock: saved ") + cliSheet + u'\n');
     EXPECT_EQ(shown(cliCard), shown(card.paths.first()));
     EXPECT_EQ(shown(cliSheet), shown(sheet.paths.first()));
     EXPECT_GT(shown(cliCard).size(), 10u);

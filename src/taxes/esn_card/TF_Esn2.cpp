@@ -397,6 +397,8 @@ void TF_Esn2::showOpening() {
         if (m_twins[i] && kAmountBoxes[i].twin)
             m_twins[i]->setText((m_opening.earlier.*kAmountBoxes[i].twin).toString(2));
     }
+    m_grossWithoutSources = stored ? stored->Vsego : Money();
+    m_sickPayWithoutSources = stored ? stored->Boln : Money();
     for (size_t i = 0; i < m_sources.size(); ++i) {
         m_sources[i]->setText((m_opening.sources.*kSourceBoxes[i].source).toString(2));
         m_sourceTwins[i]->setText((m_opening.earlierSources.*kSourceBoxes[i].source).toString(2));
@@ -435,14 +437,19 @@ QLineEdit* TF_Esn2::sourceBox(QWidget* owner, size_t index) {
     return box;
 }
 
+QLineEdit* TF_Esn2::amountBox(const char* name) const {
+    for (size_t i = 0; i < std::size(kAmountBoxes); ++i)
+        if (qstrcmp(kAmountBoxes[i].name, name) == 0)
+            return m_amounts[i];
+    return nullptr;
+}
+
 void TF_Esn2::totalFromSources() {
     const FundingSources f = sources();
-    const auto set = [this](const char* name, Money value) {
-        if (auto* box = findChild<QLineEdit*>(QString::fromLatin1(name)))
-            box->setText(value.toString(2));
-    };
-    set("Vsego", grossFromSources(f, boxAmount(findChild<QLineEdit*>(QStringLiteral("Dogovor")))));
-    set("Boln", sickPayFromSources(f));
+    QLineEdit* gross = amountBox("Vsego");
+    QLineEdit* sickPay = amountBox("Boln");
+    gross->setText(healthCareGross(f, boxAmount(amountBox("Dogovor")), m_grossWithoutSources).toString(2));
+    sickPay->setText(healthCareSickPay(f, m_sickPayWithoutSources).toString(2));
 }
 
 void TF_Esn2::checkSickLeaveDays() {
@@ -574,8 +581,16 @@ bool TF_Esn2::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && isComputedBox(watched)) {
         auto* box = static_cast<QLineEdit*>(watched);
         box->setText(boxAmount(box).toString(2));
-        if (healthCare())
+        if (healthCare()) {
+            // A gross or sick pay typed while its sources are empty is the amount kept; with
+            // sources it gives way to their sum.
+            const FundingSources f = sources();
+            if (box == amountBox("Vsego") && !hasPaySources(f))
+                m_grossWithoutSources = boxAmount(box);
+            if (box == amountBox("Boln") && !hasSickPaySources(f))
+                m_sickPayWithoutSources = boxAmount(box);
             totalFromSources();
+        }
         recompute();
     }
     if (event->type() == QEvent::FocusOut && healthCare() && watched == m_bD)

@@ -70,6 +70,10 @@ private:
     std::vector<QLineEdit*> m_twins;   // beside them; null where the kind has none
     std::vector<QLineEdit*> m_sources;     // the health-care card's sources, FundingSources order
     std::vector<QLineEdit*> m_sourceTwins; // beside them
+    // The health-care card's gross and sick pay while their sources are empty: the stored row's
+    // (a month posted by the salary card has no sources), or what was typed into the box since.
+    Money m_grossWithoutSources;
+    Money m_sickPayWithoutSources;
     std::array<QLineEdit*, 17> m_deductions{};
     QLineEdit* m_dBoln;
     QLineEdit* m_dNozp;
@@ -96,7 +100,8 @@ private:
     esn::CardAmounts amounts() const;
     esn::FundingSources sources() const;
     bool healthCare() const { return m_kind == esn::CardKind::HealthCare; }
-    // The health-care card's gross and sick pay, made again from their sources.
+    // The health-care card's gross and sick pay, made again from their sources (kept as entered
+    // while the sources are empty).
     void totalFromSources();
     void checkSickLeaveDays();
     // The month's row was written elsewhere since the card opened: save over it, or read it again
@@ -105,4 +110,5 @@ private:
     void reloadKeepingTyped();
     bool isComputedBox(QObject* watched) const;
     QLineEdit* sourceBox(QWidget* owner, size_t index);
+    QLineEdit* amountBox(const char* name) const;
 };

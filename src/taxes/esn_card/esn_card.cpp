@@ -1,5 +1,8 @@
 #include "taxes/esn_card/esn_card.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace esn {
 
 CardFigures computeCard(const CardAmounts& a, const EsnYearToDate& earlier, const EarlierMonths& earlierTax,
@@ -33,6 +36,25 @@ Money grossFromSources(const FundingSources& s, Money dogovor) {
 
 Money sickPayFromSources(const FundingSources& s) {
     return s.Boln_budget + s.Boln_fomc + s.Boln_plat_usl + s.Boln_DD;
+}
+
+bool hasPaySources(const FundingSources& s) {
+    const Money pay[] = {s.FOMC,    s.Budget, s.Plat_usl, s.Rod_talon, s.Dispanser,
+                         s.Voenkomat, s.Uchast, s.Celev,    s.Modern,    s.Soc_zn};
+    return std::any_of(std::begin(pay), std::end(pay), [](Money m) { return !m.isZero(); });
+}
+
+bool hasSickPaySources(const FundingSources& s) {
+    const Money sick[] = {s.Boln_fomc, s.Boln_budget, s.Boln_plat_usl, s.Boln_DD};
+    return std::any_of(std::begin(sick), std::end(sick), [](Money m) { return !m.isZero(); });
+}
+
+Money healthCareGross(const FundingSources& s, Money dogovor, Money enteredWithoutSources) {
+    return hasPaySources(s) ? grossFromSources(s, dogovor) : enteredWithoutSources;
+}
+
+Money healthCareSickPay(const FundingSources& s, Money enteredWithoutSources) {
+    return hasSickPaySources(s) ? sickPayFromSources(s) : enteredWithoutSources;
 }
 
 QString pensionInsuranceText(const Contributions& c) {

@@ -61,6 +61,16 @@ Money grossFromSources(const FundingSources& s, Money dogovor);
 // Its sick pay: the four sources of sick pay.
 Money sickPayFromSources(const FundingSources& s);
 
+// Whether any source of pay (the first ten) or of sick pay (the last four) holds an amount.
+bool hasPaySources(const FundingSources& s);
+bool hasSickPaySources(const FundingSources& s);
+
+// The gross and the sick pay a health-care card shows after a box is left: made of their sources
+// when any of them holds an amount, else the amount entered without sources. A month posted by the
+// salary card has a gross and sick pay but no sources: empty sources never make them 0.
+Money healthCareGross(const FundingSources& s, Money dogovor, Money enteredWithoutSources);
+Money healthCareSickPay(const FundingSources& s, Money enteredWithoutSources);
+
 // The texts of the card's result boxes, two decimals each.
 QString pensionInsuranceText(const Contributions& c); // S14 + S12 + S11
 QString pensionFundedText(const Contributions& c);    // N2 + N3

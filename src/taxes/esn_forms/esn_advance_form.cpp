@@ -38,7 +38,7 @@ ReportResult write(TDM& dm, const AdvanceRequest& r) {
 
     std::optional<ods::Document> doc = loadReportTemplate(findTemplate(r.formsDir, kAdvanceTemplate));
     if (!doc)
-        return ReportResult::failed(kOfficeFailed);
+        return ReportResult::failed(templateFailure(findTemplate(r.formsDir, kAdvanceTemplate)));
     r.stage(QStringLiteral("Формирование отчета..."));
     doc->cellByName(QStringLiteral("mens_old")).setNumber(double(counts.older));
     doc->cellByName(QStringLiteral("mens_young")).setNumber(double(counts.younger));
@@ -52,14 +52,10 @@ ReportResult write(TDM& dm, const AdvanceRequest& r) {
     writeBlock(sheet, kFundedRow, kOlderColumn, {}); // group 1 has no funded part
     writeBlock(sheet, kFundedRow, kYoungerColumn, s.funded2);
     sheet.cell(4, 0).setText(employer->shortName + u' ' + QString::number(r.quarter) + QStringLiteral(" кв."));
-    return ReportResult::wrote(doc->saveAs(QDir(r.outDir).filePath(advanceFileName(r.quarter))));
+    return ReportResult::wrote(doc->saveAs(QDir(r.outDir).filePath(advanceFileName(r.quarter, r.year, r.employer))));
 }
 
 } // namespace
-
-QString advanceFileName(int quarter) {
-    return QStringLiteral("ЕСН-%1кв.ods").arg(quarter);
-}
 
 ReportResult writeAdvance(TDM& dm, const AdvanceRequest& request) {
     try {

@@ -11,7 +11,8 @@ class TDM;
 // The quarterly calculation of advance payments of the pension contributions (template
 // "КНД 1151058 лист 5.ods"): the bases and contributions of the older (age groups 1 and 2) and
 // the younger (group 3) employees from the start of the year, for the quarter and for each of its
-// months, in whole roubles, with the employee counts. Saved as "ЕСН-<q>кв.ods" in `outDir`. The
+// months, in whole roubles, with the employee counts. Saved as advanceFileName (esn_forms.h) in
+// `outDir`. The
 // button "  Расчет авансовых платежей по страховым взносам" of the page "Суммы ЕСН" and
 // `veltron-cli esn-advance` make it.
 namespace esnforms {
@@ -29,7 +30,5 @@ struct AdvanceRequest {
 };
 
 ReportResult writeAdvance(TDM& dm, const AdvanceRequest& request);
-
-QString advanceFileName(int quarter);
 
 } // namespace esnforms

@@ -45,7 +45,7 @@ ReportResult write(TDM& dm, const CardRequest& r) {
 
     std::optional<ods::Document> doc = loadReportTemplate(findTemplate(r.formsDir, kCardTemplate));
     if (!doc)
-        return ReportResult::failed(kOfficeFailed);
+        return ReportResult::failed(templateFailure(findTemplate(r.formsDir, kCardTemplate)));
     const auto text = [&](const char* name, const QString& value) {
         doc->cellByName(QString::fromLatin1(name)).setText(value);
     };
@@ -69,7 +69,7 @@ ReportResult write(TDM& dm, const CardRequest& r) {
         for (const CardCell& c : cardMonthCells(months[size_t(m - 1)].value_or(CardMonth{}), strah, nakop))
             sheet.cell(c.column, cardRow(m)).setNumber(c.value);
 
-    const QString name = safeFileName(QStringLiteral("%1_%2_%3.ods").arg(fio).arg(r.year).arg(r.month));
+    const QString name = safeFileName(cardFileName(fio, r.idn, r.year, r.month, r.employer));
     return ReportResult::wrote(doc->saveAs(QDir(QDir(r.outDir).filePath(kCardFolder)).filePath(name)));
 }
 

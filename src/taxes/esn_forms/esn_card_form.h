@@ -8,7 +8,7 @@ class TDM;
 
 // The individual social-tax card of one employee (template "Индивидуальная карточка ЕСН.ods"):
 // the person in the template's named cells, and a row per month from January to the working
-// month from the employee's stored ESN rows at the employer. Saved as "<fio>_<year>_<month>.ods"
+// month from the employee's stored ESN rows at the employer. Saved as cardFileName (esn_forms.h)
 // in the folder "Индивидуальные карты ЕСН" of `outDir`, which is made when missing. The payroll
 // page's button "Инд. карта ЕСН" and `veltron-cli esn-card` make it.
 namespace esnforms {

@@ -2,6 +2,19 @@
 
 namespace esnforms {
 
+QString employerPart(int employer) {
+    return QStringLiteral(" работодатель %1").arg(employer);
+}
+
+QString cardFileName(const QString& fio, int idn, int year, int month, int employer) {
+    return QStringLiteral("%1 (№%2)_%3_%4").arg(fio).arg(idn).arg(year).arg(month) + employerPart(employer) +
+           QStringLiteral(".ods");
+}
+
+QString advanceFileName(int quarter, int year, int employer) {
+    return QStringLiteral("ЕСН-%1кв. %2").arg(quarter).arg(year) + employerPart(employer) + QStringLiteral(".ods");
+}
+
 Money exemptSum(const CardMonth& m) {
     return m.boln + m.pos15 + m.pos3 + m.rod + m.srok + m.komp + m.vihod + m.mat + m.death + m.travm;
 }
@@ -22,7 +35,9 @@ std::array<CardCell, 14> cardMonthCells(const CardMonth& m, int strah, int nakop
         {19, Money::fromRoubles(nakop)},               // T: funded rate, percent
         {21, m.s14 + m.s12},                           // V
         {22, m.n2},                                    // W
-        {32, m.boln - m.boln2day},                     // AG: sick pay from the fund
+        // AG: the sick pay from the fund. BOLN holds the fund's part alone; the days the
+        // employer pays are a column of their own (BOLN2DAY) and no part of it.
+        {32, m.boln},
     }};
 }
 

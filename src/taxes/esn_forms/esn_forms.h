@@ -17,6 +17,20 @@ inline constexpr int kFirstFormYear = 2006;
 inline const QString kOldYearRefused =
     QStringLiteral("Формы ЕСН печатаются с 2006 года: суммы более ранних лет хранятся иначе.");
 
+// ---- the names of the saved forms ----
+
+// The part of a saved social-tax form's name that says whose it is: " работодатель N". Two
+// employers' forms of the same period never share a name.
+QString employerPart(int employer);
+
+// The individual card of an employee's year up to `month`: the person's name and key, so that two
+// employees of one name keep a card each:
+// "<fio> (№<idn>)_<year>_<month> работодатель N.ods".
+QString cardFileName(const QString& fio, int idn, int year, int month, int employer);
+
+// The quarterly calculation: "ЕСН-<q>кв. <year> работодатель N.ods".
+QString advanceFileName(int quarter, int year, int employer);
+
 // ---- the individual card ----
 
 // One month's stored row as the card reads it (NULL columns read as 0).
@@ -24,7 +38,6 @@ struct CardMonth {
     Money vsego, boln, pos15, pos3, rod, srok, komp, vihod, mat, death;
     Money s14, s12, n2, fedB, ffomc, tfomc, fcc, travm;
     Money base; // the contribution base of the year's column
-    Money boln2day;
 };
 
 // The sums the card shows as not owing the tax (column E): sick pay, child-care and birth

@@ -4,7 +4,7 @@
 #include "app/page_helpers.h"
 #include "app/page_host.h"
 #include "core/dialogs.h"
-#include "core/registry.h"
+#include "core/forms_folder.h"
 #include "core/session.h"
 #include "data/TDM.h"
 #include "taxes/esn_forms/esn_advance_form.h"
@@ -24,8 +24,9 @@ TDM* openDm(PageHost& host) {
     return dm && dm->Database.isOpen() && session().CurrOrg > 0 ? dm : nullptr;
 }
 
+// "FormsLocal" or "Forms": the folder of saved forms or the shared forms folder.
 QString setting(const QString& name) {
-    return Registry().readString(reg::Common, name, session().FormsDir);
+    return formsFolder(name == u"FormsLocal" ? FormsRoot::Local : FormsRoot::Shared);
 }
 
 } // namespace

@@ -59,7 +59,7 @@ std::array<std::optional<CardMonth>, 12> readCardMonths(TDM& dm, int idn, int ye
               QStringLiteral("select mes, vsego,boln,pos15,pos3,rod,srok,komp,vihod,mat,death,s14,s12,n2,fed_b,ffomc,"
                              "tfomc,fcc,travm,") +
                   monthpay::contributionBaseColumn(year) +
-                  QStringLiteral(",boln2day from esn where idn=? and god=? and rabotodat=? and mes between 1 and ?"),
+                  QStringLiteral(" from esn where idn=? and god=? and rabotodat=? and mes between 1 and ?"),
               {idn, year, employer, lastMonth});
     for (const fb::Row& r : t.rows) {
         const qint64 m = r[0].toInt();
@@ -68,7 +68,7 @@ std::array<std::optional<CardMonth>, 12> readCardMonths(TDM& dm, int idn, int ye
         CardMonth c;
         Money* const fields[] = {&c.vsego, &c.boln, &c.pos15, &c.pos3, &c.rod,   &c.srok,  &c.komp,
                                  &c.vihod, &c.mat,  &c.death, &c.s14,  &c.s12,   &c.n2,    &c.fedB,
-                                 &c.ffomc, &c.tfomc, &c.fcc,  &c.travm, &c.base, &c.boln2day};
+                                 &c.ffomc, &c.tfomc, &c.fcc,  &c.travm, &c.base};
         for (size_t i = 0; i < std::size(fields); ++i)
             *fields[i] = moneyOf(r[i + 1]);
         months[size_t(m - 1)] = c;

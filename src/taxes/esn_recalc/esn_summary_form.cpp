@@ -1,6 +1,7 @@
 #include "taxes/esn_recalc/esn_summary_form.h"
 
 #include "reports/report_template.h"
+#include "taxes/esn_forms/esn_forms.h"
 
 #include <QDir>
 
@@ -70,14 +71,15 @@ QHash<QString, Money> summaryBoxes(const PeriodTotals& t) {
     return values;
 }
 
-QString summaryFileName(const QString& periodText, int year) {
-    return QStringLiteral("свод есн - ") + periodText + u' ' + QString::number(year) + QStringLiteral(" г.ods");
+QString summaryFileName(const QString& periodText, int year, int employer) {
+    return QStringLiteral("свод есн - ") + periodText + u' ' + QString::number(year) + QStringLiteral(" г.") +
+           esnforms::employerPart(employer) + QStringLiteral(".ods");
 }
 
 ReportResult writeSummaryForm(const SummaryRequest& r) {
     std::optional<ods::Document> doc = loadReportTemplate(r.templatePath);
     if (!doc)
-        return ReportResult::failed(kOfficeFailed);
+        return ReportResult::failed(templateFailure(r.templatePath));
     try {
         ods::Sheet sheet = doc->sheet(0);
         sheet.cell(1, 1).setText(r.periodText + u' ' + QString::number(r.year) + QStringLiteral(" г."));
@@ -85,7 +87,7 @@ ReportResult writeSummaryForm(const SummaryRequest& r) {
             sheet.cell(1, c.row - 1).setNumber(r.boxes.value(QString::fromLatin1(c.box)));
         }
         return ReportResult::wrote(
-            doc->saveAs(QDir(r.outDir).filePath(withinFolder(summaryFileName(r.periodText, r.year)))));
+            doc->saveAs(QDir(r.outDir).filePath(withinFolder(summaryFileName(r.periodText, r.year, r.employer)))));
     } catch (const std::exception& e) {
         return ReportResult::failed(QString::fromStdString(e.what()));
     }

@@ -16,6 +16,7 @@ inline const QString kSummaryTemplate = QStringLiteral("свод есн.ods");
 struct SummaryRequest {
     QString periodText;           // the entry of the page's period list, e.g. "1 квартал"
     int year = 0;
+    int employer = 0;             // whose totals they are (the form's name says it)
     QHash<QString, Money> boxes;  // the page's amount boxes by name (`Zp`, `Baza` …); a missing one is 0
     QString templatePath;
     QString outDir;               // the folder of finished forms ("FormsLocal")
@@ -32,8 +33,8 @@ extern const SummaryCell kSummaryCells[34];
 // `Baza2` has no total behind it and stays 0, as it does on the page.
 QHash<QString, Money> summaryBoxes(const PeriodTotals& totals);
 
-// "свод есн - <period> <year> г.ods"
-QString summaryFileName(const QString& periodText, int year);
+// "свод есн - <period> <year> г. работодатель N.ods"
+QString summaryFileName(const QString& periodText, int year, int employer);
 
 // Fills the template and saves it in the output folder; shows nothing.
 ReportResult writeSummaryForm(const SummaryRequest& request);

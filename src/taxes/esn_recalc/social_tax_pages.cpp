@@ -5,12 +5,13 @@
 #include "app/page_helpers.h"
 #include "app/open_saved_form.h"
 #include "app/page_host.h"
-#include "core/registry.h"
+#include "core/forms_folder.h"
 #include "data/fb/db_error.h"
 #include "reports/template_paths.h"
 #include "core/dialogs.h"
 #include "core/session.h"
 #include "data/TDM.h"
+#include "data/working_period.h"
 #include "taxes/contributions_store.h"
 #include "taxes/esn_card/TF_Esn_zdrav.h"
 #include "taxes/esn_recalc/esn_page_rates.h"
@@ -74,6 +75,9 @@ void recalculateWorkingMonth(PageHost& host) {
     switch (result.status) {
     case esnrecalc::Result::Status::Done:
         host.RefreshPersonal(); // the list shows the month's contributions
+        Dialogs::current().message(QStringLiteral("Пересчет ЕСН за ") + monthName(request.month) + u' ' +
+                                   QString::number(request.year) + QStringLiteral(" года выполнен: пересчитано записей - ") +
+                                   QString::number(result.rows) + u'.');
         return;
     case esnrecalc::Result::Status::MonthClosed:
         Dialogs::current().message(kEsnClosed);
@@ -94,9 +98,16 @@ void chooseEmployeeForCorrection(PageHost& host) {
     QWidget* personnel = host.page(QStringLiteral("Отдел кадров"));
     QTabWidget* tabs = personnel ? tabsOf(personnel) : nullptr;
     BrowseQuery& list = tabs && tabs->currentWidget() == personnel ? host.Kadry() : host.Personal();
-    if (list.rowCount() == 0)
+    if (list.rowCount() == 0) {
+        Dialogs::current().message(QStringLiteral("Список работников пуст: выбрать для корректировки некого."));
         return;
+    }
     session().CurrEmployee = int(list.field(QStringLiteral("IDN")).toInt());
+    QStringList name;
+    for (const char* part : {"FAM", "IMA", "OTCH"})
+        name << list.field(QString::fromLatin1(part)).toString().trimmed();
+    Dialogs::current().message(QStringLiteral("Для ручной корректировки выбран работник: ") + name.join(u' ').trimmed() +
+                               QStringLiteral(" (идн. ") + QString::number(session().CurrEmployee) + QStringLiteral(")."));
 }
 
 const QString kEsnPage = QStringLiteral("Суммы ЕСН");
@@ -143,11 +154,12 @@ void printPageTotals(QWidget* page) {
     if (auto* period = page->findChild<QComboBox*>(QStringLiteral("ComboPer")))
         r.periodText = period->currentText();
     r.year = s.year();
+    r.employer = s.CurrOrg;
     for (QLineEdit* box : page->findChildren<QLineEdit*>())
         if (!box->objectName().isEmpty())
             r.boxes.insert(box->objectName(), Money::fromText(box->text()));
     r.templatePath = findTemplate(s.FormsDir, esnrecalc::kSummaryTemplate);
-    r.outDir = Registry().readString(reg::Common, QStringLiteral("FormsLocal"), s.FormsDir);
+    r.outDir = formsFolder(FormsRoot::Local);
     const ReportResult result = esnrecalc::writeSummaryForm(r);
     if (!result.ok()) {
         Dialogs::current().message(result.error);

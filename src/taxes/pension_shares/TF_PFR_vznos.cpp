@@ -6,7 +6,7 @@
 #include "app/page_helpers.h"
 #include "app/page_host.h"
 #include "core/dialogs.h"
-#include "core/registry.h"
+#include "core/forms_folder.h"
 #include "core/session.h"
 #include "data/TDM.h"
 #include "data/fb/db_error.h"
@@ -186,7 +186,7 @@ void attachPensionShares(PageHost& host) {
         if (!dm || !dm->Database.isOpen() || s.CurrOrg <= 0)
             return;
         TF_PFR_vznos window(*dm, s.CurrOrg, s.year(), s.FormsDir,
-                            Registry().readString(reg::Common, QStringLiteral("FormsLocal"), s.FormsDir),
+                            formsFolder(FormsRoot::Local),
                             host.hostWindow());
         window.exec();
     });

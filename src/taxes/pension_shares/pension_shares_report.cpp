@@ -24,7 +24,7 @@ ReportResult write(TDM& dm, const ReportRequest& r) {
     std::optional<ods::Document> doc =
         loadReportTemplate(findTemplate(r.formsDir, accruedReport ? kAccruedTemplate : kProportionalTemplate));
     if (!doc)
-        return ReportResult::failed(kOfficeFailed);
+        return ReportResult::failed(templateFailure(findTemplate(r.formsDir, accruedReport ? kAccruedTemplate : kProportionalTemplate)));
     ods::Sheet sheet = doc->sheet(0);
     sheet.cell(0, 0).setText(QStringLiteral("Год: ") + QString::number(r.year));
 
@@ -45,13 +45,16 @@ ReportResult write(TDM& dm, const ReportRequest& r) {
         for (const FormulaCell& f : rowFormulas(row + 1, accruedReport))
             sheet.cell(f.column, row).setFormula(f.formula);
     }
-    return ReportResult::wrote(doc->saveAs(QDir(r.outDir).filePath(reportFileName(r.year, r.employer))));
+    return ReportResult::wrote(doc->saveAs(QDir(r.outDir).filePath(reportFileName(r))));
 }
 
 } // namespace
 
-QString reportFileName(int year, int employer) {
-    return QStringLiteral("расчет взносов в пфр_%1_%2.ods").arg(year).arg(employer);
+QString reportFileName(const ReportRequest& r) {
+    const QString kind = r.paidInAutumnOnly ? QStringLiteral(" (начислено = уплачено)")
+                         : r.accruedAmounts ? QStringLiteral(" (только начислено)")
+                                            : QString();
+    return QStringLiteral("расчет взносов в пфр%1_%2_%3.ods").arg(kind).arg(r.year).arg(r.employer);
 }
 
 ReportResult writeReport(TDM& dm, const ReportRequest& request) {

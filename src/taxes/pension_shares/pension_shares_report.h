@@ -13,8 +13,8 @@ class TDM;
 //   accrued), or as accrued when `accruedAmounts` is set;
 // - the accrued-amounts report (template "Расчет взносов в ПФР (начислено).ods"): the accrued
 //   amounts of the employees paid in September to November.
-// Both list the whole year's list of the employer in its order and are saved in `outDir` as
-// "расчет взносов в пфр_<year>_<employer>.ods".
+// Both list the whole year's list of the employer in its order and are saved in `outDir` under
+// reportFileName.
 namespace pfrshares {
 
 inline const QString kProportionalTemplate = QStringLiteral("расчет взносов в ПФР.ods");
@@ -32,7 +32,11 @@ struct ReportRequest {
     QString outDir;                // where the report is saved ("FormsLocal")
 };
 
-QString reportFileName(int year, int employer);
+// "расчет взносов в пфр_<year>_<employer>.ods" for the proportional report; the accrued amounts
+// without shares and the accrued-amounts report each say so in their names, so that none of the
+// three saves over another: "расчет взносов в пфр (только начислено)_…" and
+// "расчет взносов в пфр (начислено = уплачено)_…".
+QString reportFileName(const ReportRequest& request);
 
 ReportResult writeReport(TDM& dm, const ReportRequest& request);
 
