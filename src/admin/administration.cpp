@@ -5,6 +5,7 @@
 #include "admin/messages/workstation_messages.h"
 #include "admin/reference/reference_pages.h"
 #include "admin/reports_page/reports_page.h"
+#include "admin/settings_window.h"
 #include "admin/update/TF_Update.h"
 #include "app/page_host.h"
 
@@ -49,6 +50,10 @@ void attachAdministration(PageHost& host) {
     if (QWidget* page = host.page(QStringLiteral("Отчеты и статистика")))
         new ReportsPage(host, page);
 
+    if (QAction* item = host.menuAction(QStringLiteral("Общая настройка")))
+        QObject::connect(item, &QAction::triggered, window, [window] { showGeneralSettings(window); });
+    if (QAction* item = host.menuAction(QStringLiteral("Редактирование Отчетов")))
+        QObject::connect(item, &QAction::triggered, window, [] { showReportTemplatesFolder(); });
     if (QAction* item = host.menuAction(QStringLiteral("Проверить обновление")))
         QObject::connect(item, &QAction::triggered, window, [window] {
             TF_Update dialog(window);

@@ -1,5 +1,6 @@
 #include "app/TF_Main.h"
 
+#include "app/open_saved_form.h"
 #include "core/dialogs.h"
 #include "core/logs.h"
 #include "core/registry.h"
@@ -35,6 +36,11 @@ TF_Main::TF_Main(bool writeDefaults, QWidget* parent)
     buildStatusBar();
     // A log that cannot be written is said where it does not stop the work.
     setLogUnavailableHandler([this](const QString& text) { setPanel(2, text); });
+    // Where a window saved a form or a file is said there too, the whole path in the hint.
+    setSavedFileAnnouncer([this](const QString& text, const QString& path) {
+        setPanel(2, text);
+        m_panels[2]->setToolTip(QDir::toNativeSeparators(path));
+    });
     buildMonthBar();
     buildMenus();
     buildPages();
@@ -92,6 +98,11 @@ TF_Main::TF_Main(bool writeDefaults, QWidget* parent)
 
 TF_Main::~TF_Main() {
     setLogUnavailableHandler({});
+    setSavedFileAnnouncer({});
+    // Pages taken out for the role signed in belong to no widget: they go with the window.
+    for (const auto& [name, page] : m_pageOrder)
+        if (page && !page->parent())
+            delete page.data();
     if (TDM::current() == m_dm.get())
         TDM::setCurrent(nullptr);
 }

@@ -5,11 +5,15 @@
 #include "data/TDM.h"
 
 #include <QHash>
+#include <QList>
 #include <QMainWindow>
+#include <QPair>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
 
+class QAbstractButton;
 class QAction;
 class QLabel;
 class QMenu;
@@ -64,7 +68,9 @@ public:
     double PensionYearSums(int kind);
     // "Выход" of the main menu.
     void exitProgram();
-    // Removes the pages a role does not keep, shows the month tool bar, sets the caption.
+    // Gives the window the pages of a role in their order (the pages of a role signed in before
+    // are taken out, a page taken out comes back when a role keeps it), shows the month tool
+    // bar, sets the caption and the menus and buttons the role may not use.
     void applyRoleLayout(int role);
     // A year item of "Период" and a month button of the tool bar.
     void chooseYear(int year);
@@ -86,6 +92,11 @@ private:
     QMenu* m_employeePopup = nullptr;
     QMenu* m_personnelPopup = nullptr;
     bool m_startedOk = true;
+    // Every page in the page order, whether on the page control or taken out for the role
+    // signed in (then without a parent, out of reach of the window's controls).
+    QList<QPair<QString, QPointer<QWidget>>> m_pageOrder;
+    // The buttons the role layout disabled, enabled again when another role signs in.
+    QList<QPointer<QAbstractButton>> m_roleDisabled;
     QString m_kladrPath; // the classifier database, opened when first needed
 
     void buildMenus();
@@ -104,6 +115,13 @@ private:
     void prepareReportsMenu(QMenu* menu);
 
     QString personalSqlForCurrentPage() const;
+    // The page in front changed: a brigade filter holds on the piece-work page only.
+    void pageChanged();
+    bool onPieceworkPage() const;
+    // Status panel 0: the working month once one is chosen, else the connection state.
+    void showWorkingMonth();
+    // The installation kind of the database connected (SPR_UNIVER row 11).
+    void readInstallKind();
     QString kadrySql() const;
 
     // What the window shows when the current row of Personal or Kadry changes.

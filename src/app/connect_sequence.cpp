@@ -3,6 +3,7 @@
 
 #include "core/db_settings.h"
 #include "core/dialogs.h"
+#include "core/forms_folder.h"
 #include "app/display_store.h"
 #include "app/page_helpers.h"
 #include "core/logs.h"
@@ -26,6 +27,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMenuBar>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -39,8 +41,6 @@ void createLogFiles() {
     for (const QString& path : {p.log, p.errorLog, paths::dataPath(QStringLiteral("virab.log"))})
         createLogFile(path);
 }
-
-QString withTrailingSlash(const QString& dir) { return dir.endsWith(u'/') ? dir : dir + u'/'; }
 
 const QString kNoConnection = QStringLiteral("Соединения не произошло!");
 
@@ -124,13 +124,10 @@ bool TF_Main::connectToServer() {
         runSchemaUpgrade(*m_dm);
         logAdmin(QStringLiteral("успешно."));
 
-        if (baseLocal) {
-            s.FormsDir = withTrailingSlash(QFileInfo(mainPath).absolutePath());
-            logAdmin(QStringLiteral("локальный путь к формам.. ") + s.FormsDir);
-        } else {
-            s.FormsDir = defaults::paths().forms;
-            logAdmin(QStringLiteral("сетевой путь к формам.. ") + s.FormsDir);
-        }
+        // One forms folder, whether the database is local or on a server.
+        s.FormsDir = formsFolder();
+        logAdmin((baseLocal ? QStringLiteral("локальный путь к формам.. ") : QStringLiteral("сетевой путь к формам.. ")) +
+                 s.FormsDir);
 
         setPanel(1, mainPath);
         setPanel(0, QStringLiteral("Контакт"));
@@ -146,6 +143,8 @@ bool TF_Main::connectToServer() {
             return false;
         }
         applyRoleLayout(s.UserRole);
+        // Signed in again within the run: the working month chosen before stays the working month.
+        showWorkingMonth();
 
         logAdmin(QStringLiteral("Соединение с сервером"));
         m_personal->setSql(personalSqlForYear(s.year(), s.CurrOrg));
@@ -157,8 +156,7 @@ bool TF_Main::connectToServer() {
         menuAction(QStringLiteral("определить \"Работодателя\""))->setEnabled(true);
         menuAction(QStringLiteral("Сменить Базу"))->setEnabled(true);
 
-        s.InstallKind = m_dm->Temp.scalar(QStringLiteral("select val from spr_univer where idn=11")).toString();
-        m_dm->Temp.close();
+        readInstallKind();
         showEmployee();
         RefreshKadry();
         runConnectedHooks();
@@ -192,10 +190,13 @@ void TF_Main::changeDatabase() {
             quitProgram();
             return;
         }
+        showWorkingMonth();
         logAdmin(QStringLiteral("Соединение с сервером"));
         m_personal->setSql(personalSqlForYear(session().year(), session().CurrOrg));
         m_personal->open(*m_dm);
         m_pages->setVisible(true);
+        // Another database may be of the other installation kind: what depends on it follows.
+        readInstallKind();
         RefreshPersonal();
         RefreshKadry();
         runConnectedHooks();
@@ -206,10 +207,37 @@ void TF_Main::changeDatabase() {
     }
 }
 
+void TF_Main::readInstallKind() {
+    session().InstallKind = m_dm->Temp.scalar(QStringLiteral("select val from spr_univer where idn=11")).toString();
+    m_dm->Temp.close();
+}
+
+void TF_Main::showWorkingMonth() {
+    const Session& s = session();
+    setPanel(0, s.CurrMonth >= 1 && s.CurrMonth <= 12 ? monthStatusText(s.CurrMonth, s.year())
+                                                      : QStringLiteral("Контакт"));
+}
+
+// The piece-work page by what it is, not by its place: a role keeps only some of the pages, so
+// the place of a page differs from role to role.
+bool TF_Main::onPieceworkPage() const {
+    QWidget* piecework = page(pageNames()[3]);
+    return piecework && m_pages->currentWidget() == piecework;
+}
+
+void TF_Main::pageChanged() {
+    // A list narrowed to a brigade falls back to all employees on any other page, and the
+    // piece-work page starts again from "Все" when it is shown next.
+    if (!onPieceworkPage())
+        session().BrigFilter = QStringLiteral("0");
+    if (m_dm && m_personal->isOpen() && m_personal->sql() != personalSqlForCurrentPage())
+        RefreshPersonal();
+}
+
 QString TF_Main::personalSqlForCurrentPage() const {
     const Session& s = session();
     // On the piece-work page the list can be narrowed to one brigade.
-    if (m_pages->currentIndex() == 3 && s.BrigFilter != u"0" && s.year() > 2005) {
+    if (onPieceworkPage() && s.BrigFilter != u"0" && s.year() > 2005) {
         bool numeric = false;
         const int brigade = s.BrigFilter.toInt(&numeric);
         if (numeric)
@@ -307,23 +335,52 @@ void TF_Main::applyRoleLayout(int role) {
         // The version marker is informative only.
     }
     setWindowTitle(windowCaption(role, programVersionText()));
+
+    // The pages of the role, in the page order. A page the role does not keep leaves the page
+    // control and the window (no control of it can be reached); it comes back when a role that
+    // keeps it signs in. The pages' own handlers hear of the page in front once, at the end: a
+    // page passing through the front while others are taken out (the administrator's, which
+    // asks for its password) is not "shown".
     const QStringList kept = pagesKept(role);
-    for (int i = m_pages->count() - 1; i >= 0; --i) {
-        if (kept.contains(m_pages->tabText(i)))
-            continue;
-        QWidget* gone = m_pages->widget(i);
-        m_pages->removeTab(i);
-        delete gone; // pages of other roles do not come back during the run
+    {
+        const QSignalBlocker quiet(m_pages);
+        int place = 0;
+        for (const auto& [name, page] : m_pageOrder) {
+            if (!page)
+                continue;
+            const int at = m_pages->indexOf(page);
+            if (!kept.contains(name)) {
+                if (at >= 0) {
+                    m_pages->removeTab(at);
+                    page->setParent(nullptr);
+                }
+                continue;
+            }
+            if (at < 0)
+                m_pages->insertTab(place, page, name);
+            ++place;
+        }
+        m_pages->setCurrentIndex(m_pages->count() > 0 ? 0 : -1);
     }
+    if (m_pages->count() > 0)
+        emit m_pages->currentChanged(0);
+
     if (monthToolBarShown(role))
         m_monthBar->setVisible(true);
-    for (const QString& caption : disabledMenus(role))
-        for (QAction* a : menuBar()->actions())
-            if (a->text() == caption)
-                a->setEnabled(false);
+    // What an earlier role could not use is usable again unless this role may not use it either.
+    const QStringList menus = disabledMenus(role);
+    for (QAction* a : menuBar()->actions())
+        if (a->menu())
+            a->setEnabled(!menus.contains(a->text()));
+    for (const QPointer<QAbstractButton>& b : std::as_const(m_roleDisabled))
+        if (b)
+            b->setEnabled(true);
+    m_roleDisabled.clear();
     const QStringList buttons = disabledButtons(role);
     if (QWidget* piecework = page(QStringLiteral("Сдельщики")))
         for (QAbstractButton* b : piecework->findChildren<QAbstractButton*>())
-            if (buttons.contains(b->text()) || buttons.contains(b->toolTip()))
+            if (b->isEnabled() && (buttons.contains(b->text()) || buttons.contains(b->toolTip()))) {
                 b->setEnabled(false);
+                m_roleDisabled.append(b);
+            }
 }

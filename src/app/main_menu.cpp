@@ -2,6 +2,8 @@
 #include "app/TF_Main.h"
 
 #include "app/page_helpers.h"
+#include "app/signin/employers_window.h"
+#include "core/dialogs.h"
 #include "core/session.h"
 #include "data/working_period.h"
 
@@ -12,15 +14,18 @@
 
 namespace {
 
-// Items that stand in the menu and do nothing when chosen: they belong to no window, so
-// there is nothing to announce.
-const QStringList kInertItems = {
-    QStringLiteral("Работодатели"),
-    QStringLiteral("Общая настройка"),
-    QStringLiteral("Редактирование Отчетов"),
-    QStringLiteral("Среднесдельная ЗП за год (расчет больн. листов)"),
-    QStringLiteral("Экспорт в Excel (расчет сдельщиков)"),
-    QStringLiteral("Выдать справку о з/п в ПФР"),
+// Items that stand in the menu without a command of their own: chosen, they say so and where
+// the clerk finds what they name.
+const QHash<QString, QString> kCommandsElsewhere = {
+    {QStringLiteral("Среднесдельная ЗП за год (расчет больн. листов)"),
+     QStringLiteral("средний заработок для больничного листа рассчитывает окно \"Расчет Б/л\" страницы \"З/п "
+                    "персонала\".")},
+    {QStringLiteral("Экспорт в Excel (расчет сдельщиков)"),
+     QStringLiteral("ведомости сдельщиков печатаются кнопками страницы \"Сдельщики\", отчеты по выработке - из меню "
+                    "\"Отчеты\"; все они сохраняются как таблицы.")},
+    {QStringLiteral("Выдать справку о з/п в ПФР"),
+     QStringLiteral("справки о заработке печатаются кнопками \"Справка У-1\" и \"Справка У-2\" страницы \"З/п "
+                    "персонала\".")},
 };
 
 // A menu item that knows whether anyone besides the main window listens to it. Subsystems
@@ -46,7 +51,13 @@ QAction* TF_Main::addItem(QMenu* menu, const QString& caption, std::function<voi
     action->setEnabled(enabled);
     if (handler)
         connect(action, &QAction::triggered, this, [handler] { handler(); });
-    else if (!kInertItems.contains(caption))
+    else if (kCommandsElsewhere.contains(caption))
+        connect(action, &QAction::triggered, this, [caption] {
+            Dialogs::current().message(QStringLiteral("Команда \"") + caption +
+                                       QStringLiteral("\" в программе не выполняется:\r\n") +
+                                       kCommandsElsewhere.value(caption));
+        });
+    else
         // The item of a window still to come says so, like the keys of such windows, instead
         // of doing nothing while the help text promises it; once a subsystem connects its
         // command, the item is that command's alone.
@@ -84,7 +95,13 @@ void TF_Main::buildMenus() {
 
     QMenu* refs = bar->addMenu(QStringLiteral("Справочники"));
     refs->setObjectName(QStringLiteral("N_Spr"));
-    addItem(refs, QStringLiteral("Работодатели"));
+    addItem(refs, QStringLiteral("Работодатели"), [this] {
+        if (!m_dm || !m_dm->Database.isOpen()) {
+            Dialogs::current().message(QStringLiteral("Сначала выполните соединение."));
+            return;
+        }
+        showEmployers(*m_dm, this);
+    });
     addItem(refs, QStringLiteral("Бригады"));
 
     QMenu* setup = bar->addMenu(QStringLiteral("Настройка"));
@@ -151,7 +168,11 @@ void TF_Main::buildMenus() {
 
     QAction* exit = bar->addAction(QStringLiteral("Выход"));
     m_actions.insert(QStringLiteral("Выход"), exit);
-    connect(exit, &QAction::triggered, this, [this] { exitProgram(); });
+    // The title itself is the command: one click would end the work, so it asks first.
+    connect(exit, &QAction::triggered, this, [this] {
+        if (Dialogs::current().confirm(QStringLiteral("Выйти из программы?")))
+            exitProgram();
+    });
 
     auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(helpKey, &QShortcut::activated, this, [this] { showHelp(); });

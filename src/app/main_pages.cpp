@@ -341,7 +341,11 @@ void TF_Main::buildPages() {
             row->setStretch(1, 2);
         }
 
+    for (int i = 0; i < m_pages->count(); ++i)
+        m_pageOrder.append({m_pages->tabText(i), m_pages->widget(i)});
+
     connect(m_pages, &QTabWidget::currentChanged, this, [this] {
+        pageChanged();
         showEmployee();
         showPersonnel();
     });

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTabWidget>
@@ -106,12 +107,17 @@ TEST_F(ReferencePagesTest, TheAdministratorsGridEditsTheEmployersAndLetsGoWhenLe
 
     int nameColumn = -1, idnColumn = -1;
     for (int c = 0; c < model->columnCount(); ++c) {
-        if (model->headerData(c, Qt::Horizontal).toString() == u"NAIM_SHORT")
+        if (model->headerData(c, Qt::Horizontal, Qt::UserRole).toString() == u"NAIM_SHORT")
             nameColumn = c;
-        if (model->headerData(c, Qt::Horizontal).toString() == u"IDN")
+        if (model->headerData(c, Qt::Horizontal, Qt::UserRole).toString() == u"IDN")
             idnColumn = c;
     }
     ASSERT_GE(nameColumn, 0);
+    // Under Russian titles, every column.
+    EXPECT_EQ(model->headerData(nameColumn, Qt::Horizontal).toString(), QStringLiteral("краткое наименование работодателя"));
+    for (int c = 0; c < model->columnCount(); ++c)
+        EXPECT_FALSE(model->headerData(c, Qt::Horizontal).toString().contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+            << model->headerData(c, Qt::Horizontal).toString().toStdString();
     EXPECT_FALSE(model->flags(model->index(0, idnColumn)) & Qt::ItemIsEditable);
     ASSERT_TRUE(model->setData(model->index(0, nameColumn), QStringLiteral("Правка из сетки"), Qt::EditRole));
     const QString idn = model->index(0, idnColumn).data().toString();
@@ -122,6 +128,9 @@ TEST_F(ReferencePagesTest, TheAdministratorsGridEditsTheEmployersAndLetsGoWhenLe
     combo->setCurrentIndex(1);
     emit combo->textActivated(combo->currentText());
     EXPECT_EQ(model->rowCount(), count(QStringLiteral("select count(*) from TYPE_STRAH")));
+    for (int c = 0; c < model->columnCount(); ++c)
+        EXPECT_FALSE(model->headerData(c, Qt::Horizontal).toString().contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+            << model->headerData(c, Qt::Horizontal).toString().toStdString();
     emit combo->textActivated(QStringLiteral("что-то ещё"));
     EXPECT_EQ(model->rowCount(), count(QStringLiteral("select count(*) from TYPE_STRAH")));
 
@@ -129,34 +138,61 @@ TEST_F(ReferencePagesTest, TheAdministratorsGridEditsTheEmployersAndLetsGoWhenLe
     EXPECT_EQ(model->rowCount(), 0);
 }
 
-TEST_F(ReferencePagesTest, TheMainReferencePageShowsTheBrigadeFilterNamesOnly) {
-    env.dm().runUnitOrThrow([](UnitOfWork& u) {
-        u.exec(QStringLiteral("insert into SPR_UNIVER (IDN, VAL, DESCR, REFERENCE) values (9001, 'Бригада 1', 'фильтр', 5)"));
-        u.exec(QStringLiteral("insert into SPR_UNIVER (IDN, VAL, DESCR, REFERENCE) values (9002, 'Бригада 2', 'фильтр', 5)"));
-    });
+// Every reference of the main page shows its rows under Russian titles; the brigades are the
+// employer's own, by the "№" the clerk types wherever a brigade is asked.
+TEST_F(ReferencePagesTest, TheMainReferencePageShowsEachReferenceWithRussianTitles) {
+    TF_Main& window = env.window();
     QWidget* refs = page(QStringLiteral("Справочники"));
     auto* combo = refs->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
     auto* grid = refs->findChild<QTableView*>(QStringLiteral("DBGrid_Ref"));
+    auto* counter = refs->findChild<QLabel*>(QStringLiteral("Lab_RefCount"));
+    ASSERT_TRUE(combo && grid && counter);
+    // Shown, the page opens on the brigades.
+    window.pages()->setCurrentWidget(refs);
+    const int brigades = count(QStringLiteral("select count(*) from SPR_BRIG where RABOTODAT=1"));
+    ASSERT_GE(brigades, 2);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Бригады (наим. фильтра)"));
+    EXPECT_EQ(grid->model()->rowCount(), brigades);
+
     const struct {
         const char* entry;
         int rows;
+        const char* firstTitle;
     } cases[] = {
-        {"Бригады (наим. фильтра)", count(QStringLiteral("select count(*) from SPR_UNIVER where REFERENCE=5"))},
-        {"Артикулы", 0},
-        {"Тарифы ПФР и ЕСН", 0},
-        {"Персонал (общий)", 0},
+        {"Бригады (наим. фильтра)", brigades, "№"},
+        {"Артикулы",
+         count(QStringLiteral("select count(*) from SPR_ARTIKUL a join SPR_ARTIKUL g on g.IDN=a.PARENT where g.PARENT=1")),
+         "идн"},
+        {"Тарифы ПФР и ЕСН", count(QStringLiteral("select count(*) from TYPE_STRAH where GOD=2012")), "Группа"},
+        {"Персонал (общий)", count(QStringLiteral("select count(*) from PERSONAL")), "идн"},
     };
-    ASSERT_GE(cases[0].rows, 2);
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        ASSERT_GT(c.rows, 0);
+        combo->setCurrentText(QString::fromUtf8(c.entry));
         emit combo->textActivated(QString::fromUtf8(c.entry));
-        EXPECT_EQ(grid->model()->rowCount(), c.rows) << c.entry;
+        QAbstractItemModel* model = grid->model();
+        EXPECT_EQ(model->rowCount(), c.rows);
+        EXPECT_EQ(counter->text(), QStringLiteral("записей: ") + QString::number(c.rows));
+        EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QString::fromUtf8(c.firstTitle));
+        for (int col = 0; col < model->columnCount(); ++col) {
+            const QString title = model->headerData(col, Qt::Horizontal).toString();
+            EXPECT_FALSE(title.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << title.toStdString();
+            EXPECT_FALSE(model->index(0, col).data().toString().isNull());
+        }
     }
+    // The brigade rows are the employer's, by number.
+    combo->setCurrentIndex(0);
+    emit combo->textActivated(combo->currentText());
+    EXPECT_EQ(grid->model()->index(0, 0).data().toString(),
+              env.dm().Temp.scalar(QStringLiteral("select min(NOMER) from SPR_BRIG where RABOTODAT=1")).toString());
 }
 
-TEST_F(ReferencePagesTest, TheReportsPageListsTheDescriptionsWhileShown) {
+// The page lists what it can print: the program's own reports first, then the stored ones; Enter
+// on a row prints it through the same command as its menu item or button.
+TEST_F(ReferencePagesTest, TheReportsPageOffersWhatItPrintsWhileShown) {
     env.dm().runUnitOrThrow([](UnitOfWork& u) {
         u.exec(QStringLiteral("insert into REPORTS (IDN, NAME, NAME_FILE, INFO) values (1, 'a', 'a.ods', 'Численность по месяцам')"));
-        u.exec(QStringLiteral("insert into REPORTS (IDN, NAME, NAME_FILE, INFO) values (2, 'b', 'b.ods', 'Фонд оплаты труда')"));
     });
     TF_Main& window = env.window();
     QWidget* reports = page(QStringLiteral("Отчеты и статистика"));
@@ -164,19 +200,40 @@ TEST_F(ReferencePagesTest, TheReportsPageListsTheDescriptionsWhileShown) {
     EXPECT_EQ(grid->model()->rowCount(), 0);
     window.menuAction(QStringLiteral("Отчеты и статистика"))->trigger();
     EXPECT_EQ(window.pages()->currentWidget(), reports);
-    ASSERT_EQ(grid->model()->rowCount(), count(QStringLiteral("select count(*) from REPORTS")));
     ASSERT_EQ(grid->model()->columnCount(), 1);
     EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("описание"));
     QStringList shown;
     for (int r = 0; r < grid->model()->rowCount(); ++r)
         shown << grid->model()->index(r, 0).data().toString();
-    shown.sort();
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("Фонд оплаты труда"), QStringLiteral("Численность по месяцам")}));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Список именинников месяца (месяц - кнопками месяцев)"),
+                                  QStringLiteral("Выработка по артикулам за месяц"),
+                                  QStringLiteral("Шахматка ФИО-Артикул (выработка бригады за месяц)"),
+                                  QStringLiteral("Расчет взносов в ПФР в пропорции ЗП и перечисленным суммам"),
+                                  QStringLiteral("Численность по месяцам")}));
 
-    env.dialogs().messages.clear();
-    grid->setCurrentIndex(grid->model()->index(0, 0));
+    // Enter runs the row's command: the birthday list and the report by article ask for the
+    // month as their menu item and button do; a stored report says it has no printing routine.
+    const struct {
+        int row;
+        QString said;
+    } cases[] = {
+        {0, QStringLiteral("Сначала определитесь с месяцем данных!")},
+        {1, QStringLiteral("Сначала определитесь с месяцем данных!")},
+        {4, QStringLiteral("Для отчета \"Численность по месяцам\" программа печати не задана.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        env.dialogs().messages.clear();
+        grid->setCurrentIndex(grid->model()->index(c.row, 0));
+        QTest::keyClick(grid, Qt::Key_Return);
+        EXPECT_EQ(env.dialogs().messages, QStringList{c.said});
+    }
+    // With a month the report by article asks its question, as its menu item does.
+    window.chooseMonth(3);
+    env.dialogs().confirmAnswers = {false};
+    grid->setCurrentIndex(grid->model()->index(1, 0));
     QTest::keyClick(grid, Qt::Key_Return);
-    EXPECT_TRUE(env.dialogs().messages.isEmpty());
+    EXPECT_EQ(env.dialogs().questions.value(0), QStringLiteral("Сформировать отчет по артикулам за март 2012 года?"));
 
     window.pages()->setCurrentWidget(page(QStringLiteral("З/п персонала")));
     EXPECT_EQ(grid->model()->rowCount(), 0);

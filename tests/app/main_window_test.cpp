@@ -97,7 +97,7 @@ TEST_F(MainWindowTest, ConnectStepByStep) {
         QStringLiteral("успешно."),
         QStringLiteral("обновляюсь.."),
         QStringLiteral("успешно."),
-        QStringLiteral("локальный путь к формам.. ") + home.file(QStringLiteral("database/")),
+        QStringLiteral("локальный путь к формам.. ") + home.file(QStringLiteral("Database/")),
     };
     const QStringList logged = baseLogMessages();
     ASSERT_GE(logged.size(), expected.size());
@@ -107,7 +107,7 @@ TEST_F(MainWindowTest, ConnectStepByStep) {
     EXPECT_EQ(window->panel(0), QStringLiteral("Контакт"));
     EXPECT_EQ(window->panel(1), dbPath);
     EXPECT_EQ(window->panel(4), QStringLiteral("Год:2012"));
-    EXPECT_EQ(session().FormsDir, home.file(QStringLiteral("database/")));
+    EXPECT_EQ(session().FormsDir, home.file(QStringLiteral("Database/")));
     EXPECT_EQ(session().InstallKind, QStringLiteral("Коммерческая"));
     EXPECT_EQ(window->Personal().sql(), QStringLiteral("select * from PERSONAL_2012_1 order by FAM,IMA,OTCH"));
     EXPECT_TRUE(window->pages()->isVisibleTo(window.get()));
@@ -342,19 +342,12 @@ TEST_F(MainWindowTest, ASecondProgramOnTheEmbeddedDatabaseIsToldWhy) {
     EXPECT_TRUE(window->connectToServer()) << dialogs.messages.join(u'|').toStdString();
 }
 
-// Every item of the main menu and of the grids' pop-ups does something when chosen: it opens a
-// window, asks or says something, or (for windows still to come) says that its window is not
-// ready. Only the items that stand in the menu without any window do nothing.
+// Every item of the main menu and of the grids' pop-ups does something visible when chosen: it
+// opens a window, asks or says something, or says that its command is not in the program and
+// where the clerk finds what it names.
 TEST_F(MainWindowTest, EveryMenuItemAnswers) {
     ASSERT_TRUE(window->connectToServer());
     window->chooseMonth(3);
-    const QStringList inert = {QStringLiteral("Работодатели"), QStringLiteral("Общая настройка"),
-                               QStringLiteral("Редактирование Отчетов"),
-                               QStringLiteral("Среднесдельная ЗП за год (расчет больн. листов)"),
-                               QStringLiteral("Экспорт в Excel (расчет сдельщиков)"),
-                               QStringLiteral("Выдать справку о з/п в ПФР"),
-                               // It only makes the chosen employee the current one.
-                               QStringLiteral("Ручная корректировка сумм процентов (упрощенка и т.п.)")};
     // Commands that act on the main window itself, tested on their own.
     const QStringList inPlace = {QStringLiteral("соединиться"), QStringLiteral("определить \"Работодателя\""),
                                  QStringLiteral("Обновить данные"), QStringLiteral("Выход"),
@@ -397,9 +390,7 @@ TEST_F(MainWindowTest, EveryMenuItemAnswers) {
         item->trigger();
         closer.stop();
         const bool answered = opened || dialogs.asked.size() > askedBefore || dialogs.messages.size() > messagesBefore;
-        if (inert.contains(caption))
-            EXPECT_FALSE(answered) << caption.toStdString() << " has no window";
-        else if (!answered)
+        if (!answered)
             silent << caption;
     }
     EXPECT_TRUE(silent.isEmpty()) << silent.join(QStringLiteral(" | ")).toStdString();

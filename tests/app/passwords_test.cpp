@@ -3,6 +3,7 @@
 // other password.
 #include "core/registry.h"
 #include "app/signin/passwords.h"
+#include "app/signin/roles.h"
 
 #include "support/test_env.h"
 
@@ -106,4 +107,29 @@ TEST(Passwords, TheInputBoxOfACriticalOperation) {
     EXPECT_EQ(dialogs.questions.size(), 4);
     EXPECT_TRUE(dialogs.messages.isEmpty()); // a wrong answer ends silently
     Dialogs::install(previous);
+}
+
+// A newcomer signs in with what the README gives: every role of the sign-in list is in its table
+// with the password a new installation accepts.
+TEST(Passwords, TheReadmeGivesEveryRolesPasswordOfANewInstallation) {
+    TempHome home;
+    QFile readme(QStringLiteral(VELTRON_TESTS_DIR "/../README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(readme.readAll()).split(u'\n');
+    int found = 0;
+    for (const Role& role : roles()) {
+        SCOPED_TRACE(role.entry.toStdString());
+        for (const QString& line : lines) {
+            const QStringList cells = line.split(u'|');
+            // "| role | password |"
+            if (cells.size() != 4 || !cells[1].trimmed().startsWith(role.entry))
+                continue;
+            const QString password = cells[2].trimmed();
+            EXPECT_TRUE(checkPassword(role.secret, password)) << password.toStdString();
+            EXPECT_TRUE(isDefaultPassword(role.secret, password));
+            ++found;
+            break;
+        }
+    }
+    EXPECT_EQ(found, 5);
 }

@@ -1,7 +1,9 @@
 // The sign-in dialog under the offscreen platform: the role typed or picked in `Ho`, the password
 // in `Pass`, and what the dialog leaves behind for the program.
+#include "core/registry.h"
 #include "core/session.h"
 #include "app/signin/TF_Mod.h"
+#include "app/signin/passwords.h"
 
 #include "support/test_env.h"
 
@@ -168,4 +170,66 @@ TEST_F(SignIn, EnterMovesToTheNextControlAndPressesNothing) {
     EXPECT_EQ(session().UserRole, 1);
     EXPECT_EQ(ho->currentText(), QStringLiteral("Администратор")); // Enter added nothing to the list
     EXPECT_EQ(ho->count(), 5);
+}
+
+// A role still signing in with the password every new installation has is asked, through the
+// dialogs, for one of its own: given twice, it is stored as a salted hash and the common one no
+// longer opens the role; cancelled, refused or mistyped, the common one stays until the next
+// sign-in, which asks again.
+TEST_F(SignIn, TheFirstSignInOfARoleAsksForItsOwnPassword) {
+    const QString own = QStringLiteral("Сосна-2012");
+    const QString changed = QStringLiteral("Пароль роли \"Расчетный отдел\" изменен. Он действует на этом рабочем месте.");
+    const QString notChanged = QStringLiteral("Пароли не совпали. Пароль не изменен.");
+    const QString refused =
+        QStringLiteral("Новый пароль должен быть непустым и отличаться от прежнего. Пароль не изменен.");
+    const struct Case {
+        const char* what;
+        std::deque<std::optional<QString>> answers;
+        QString message; // after the answers
+        bool stored;
+    } cases[] = {
+        {"cancelled", {std::nullopt}, {}, false},
+        {"mistyped", {own, QStringLiteral("Сосна-2013")}, notChanged, false},
+        {"second cancelled", {own, std::nullopt}, notChanged, false},
+        {"the same again", {QStringLiteral(" 406 ")}, refused, false},
+        {"empty", {QStringLiteral("  ")}, refused, false},
+        {"given twice", {own, QStringLiteral(" ") + own}, changed, true},
+    };
+    const auto signInAs = [&](const QString& password) {
+        TF_Mod dlg;
+        control<QComboBox>(dlg, "Ho")->setEditText(QStringLiteral("Расчетный отдел"));
+        control<QLineEdit>(dlg, "Pass")->setText(password);
+        dlg.signIn();
+        return session().UserRole;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.messages.clear();
+        dialogs.asked.clear();
+        dialogs.inputAnswers = c.answers;
+        // The role signs in whatever is answered: the clerk came to work.
+        EXPECT_EQ(signInAs(QStringLiteral("406")), 2);
+        ASSERT_FALSE(dialogs.asked.empty()) << "no question";
+        EXPECT_EQ(dialogs.asked.front().caption, QStringLiteral("Новый пароль: Расчетный отдел"));
+        EXPECT_TRUE(dialogs.inputAnswers.empty());
+        EXPECT_EQ(dialogs.messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_EQ(Registry().valueExists(kPasswordsKey, QStringLiteral("Role2")), c.stored);
+    }
+    // Kept as a hash, never in clear; the common password is refused now, the own one opens the
+    // role without a question, and the other roles still ask.
+    const QString stored = Registry().readString(kPasswordsKey, QStringLiteral("Role2"));
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("pbkdf2-sha256:")));
+    EXPECT_FALSE(stored.contains(own));
+    EXPECT_TRUE(hashMatches(stored, own));
+    dialogs.messages.clear();
+    dialogs.asked.clear();
+    EXPECT_EQ(signInAs(QStringLiteral("406")), 0);
+    EXPECT_EQ(dialogs.messages, QStringList{kWrongPassword});
+    dialogs.messages.clear();
+    EXPECT_EQ(signInAs(own), 2);
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(checkPassword(Secret::Role1, QStringLiteral("580247")));
+    EXPECT_TRUE(isDefaultPassword(Secret::Role1, QStringLiteral("580247")));
+    EXPECT_FALSE(isDefaultPassword(Secret::Role2, own));
 }

@@ -29,11 +29,27 @@ QVariant ReferenceModel::data(const QModelIndex& index, int role) const {
     return m_table.rows[index.row()][index.column()].toString();
 }
 
+void ReferenceModel::setTitles(QHash<QString, QString> titles) {
+    m_titles.clear();
+    for (auto it = titles.cbegin(); it != titles.cend(); ++it)
+        m_titles.insert(it.key().toUpper(), it.value());
+    if (!m_table.columns.isEmpty())
+        emit headerDataChanged(Qt::Horizontal, 0, int(m_table.columns.size()) - 1);
+}
+
 QVariant ReferenceModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && section >= 0 && section < m_table.columns.size()) {
+        const QString& name = m_table.columns[section];
+        if (role == Qt::UserRole)
+            return name;
+        if (role == Qt::DisplayRole)
+            return m_titles.value(name.toUpper(), name);
+        return {};
+    }
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal)
-        return section < m_table.columns.size() ? m_table.columns[section] : QVariant();
+        return {};
     return section + 1;
 }
 

@@ -6,6 +6,7 @@
 class GridModel;
 class PageHost;
 class QComboBox;
+class QLabel;
 class QTabWidget;
 class QTableView;
 class QWidget;
@@ -30,9 +31,10 @@ private:
     const ReferenceTable* m_current = nullptr;
 };
 
-// The main page "Справочники": a combo box of references and a read-only grid; "Бригады (наим.
-// фильтра)" shows the brigade filter names (SPR_UNIVER rows of REFERENCE 5), the other entries an
-// empty grid.
+// The main page "Справочники": a combo box of references and a read-only grid under Russian
+// titles, with the number of rows beside the box: the employer's brigades (their "№", the
+// number the clerk types wherever a brigade is asked), the articles, the year's contribution
+// rates, every person of the database. Showing the page reads the chosen reference afresh.
 class MainReferencePage : public QObject {
     Q_OBJECT
 public:
@@ -43,5 +45,7 @@ private:
     PageHost& m_host;
     QWidget* m_page;
     QComboBox* m_combo;
+    QLabel* m_count;
+    QTableView* m_grid;
     GridModel* m_model;
 };

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class TDM;
 
 // The reference tables the administrator edits in a grid: the employers (RABOTODAT) and the
@@ -33,3 +35,17 @@ fb::Table readReference(TDM& dm, const ReferenceTable& ref);
 // Refuses (false, nothing run) a read-only or unknown column.
 bool postReferenceValue(TDM& dm, const ReferenceTable& ref, const fb::Table& read, int row, const QString& column,
                         const QString& text);
+
+// The references of the main page "Справочники", read-only.
+enum class MainReference {
+    Brigades,  // "Бригады (наим. фильтра)": the employer's brigades (SPR_BRIG) by their number
+    Articles,  // "Артикулы": the articles with their group, norm, rate and validity
+    Rates,     // "Тарифы ПФР и ЕСН": the contribution rates of the year (TYPE_STRAH)
+    Personnel, // "Персонал (общий)": every person of the database, of every employer and year
+};
+
+// The reference of an entry of the page's combo box (compared after trimming); none for another text.
+std::optional<MainReference> mainReferenceFor(const QString& entry);
+
+// Its rows for the working year and employer. Throws fb::DbError.
+fb::Table readMainReference(TDM& dm, MainReference which, int year, int employer);

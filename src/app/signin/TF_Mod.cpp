@@ -76,7 +76,40 @@ void TF_Mod::signIn() {
         return;
     }
     session().UserRole = role->number;
+    if (isDefaultPassword(role->secret, m_pass->text().trimmed()))
+        offerOwnPassword(*role);
     accept();
+}
+
+void TF_Mod::offerOwnPassword(const Role& role) {
+    // A role still signing in with the password every new installation has is asked for one of
+    // its own, once per sign-in. Cancelling keeps the common password until the next sign-in:
+    // the clerk came to work, not to be locked out.
+    Dialogs& dialogs = Dialogs::current();
+    const QString caption = QStringLiteral("Новый пароль: ") + role.entry;
+    const std::optional<QString> first = dialogs.password(
+        caption, QStringLiteral("Роль входит с паролем, общим для всех новых установок.\r\n"
+                                "Задайте свой пароль (Отмена - оставить прежний до следующего входа):"));
+    if (!first)
+        return;
+    const QString fresh = first->trimmed();
+    if (fresh.isEmpty() || isDefaultPassword(role.secret, fresh)) {
+        dialogs.message(QStringLiteral("Новый пароль должен быть непустым и отличаться от прежнего. Пароль не изменен."));
+        return;
+    }
+    const std::optional<QString> again = dialogs.password(caption, QStringLiteral("Повторите новый пароль:"));
+    if (!again || again->trimmed() != fresh) {
+        dialogs.message(QStringLiteral("Пароли не совпали. Пароль не изменен."));
+        return;
+    }
+    try {
+        setPassword(role.secret, fresh);
+    } catch (const std::exception&) {
+        dialogs.message(QStringLiteral("Не удалось записать новый пароль в файл настроек. Пароль не изменен."));
+        return;
+    }
+    dialogs.message(QStringLiteral("Пароль роли \"") + role.entry +
+                    QStringLiteral("\" изменен. Он действует на этом рабочем месте."));
 }
 
 void TF_Mod::quit() {

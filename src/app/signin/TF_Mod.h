@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QComboBox;
+struct Role;
 class QLineEdit;
 class QPushButton;
 
@@ -30,4 +31,6 @@ private:
     bool m_mustQuit = false;
 
     void quit();
+    // After signing in with the common password of new installations: asks for the role's own.
+    void offerOwnPassword(const Role& role);
 };

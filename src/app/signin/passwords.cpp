@@ -146,6 +146,10 @@ bool checkPassword(Secret secret, const QString& typed) {
     return checkPassword(Registry(), secret, typed);
 }
 
+bool isDefaultPassword(Secret secret, const QString& typed) {
+    return hashMatches(QString::fromLatin1(info(secret).defaultHash), typed);
+}
+
 void setPassword(Registry& registry, Secret secret, const QString& password) {
     if (password.isEmpty())
         throw std::invalid_argument("a password may not be empty");

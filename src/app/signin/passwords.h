@@ -30,6 +30,10 @@ Secret roleSecret(int role);
 bool checkPassword(Secret secret, const QString& typed);
 bool checkPassword(const Registry& registry, Secret secret, const QString& typed);
 
+// Whether `typed` is the password the office has always used for this secret (the one a new
+// installation starts with), whatever the setting holds now.
+bool isDefaultPassword(Secret secret, const QString& typed);
+
 // Replaces the password. Refuses an empty one (std::invalid_argument); throws
 // std::runtime_error when the settings cannot be written.
 void setPassword(Secret secret, const QString& password);
