@@ -5,6 +5,7 @@
 #include "data/working_period.h"
 #include "piecework/brigade_store.h"
 #include "piecework/report_store.h"
+#include "reports/form_names.h"
 #include "reports/frame_range.h"
 #include "reports/report_template.h"
 
@@ -41,17 +42,6 @@ ReportResult saved(ods::Document& doc, const QString& folder, const QString& nam
 }
 
 } // namespace
-
-QString safeFileName(QString name) {
-    for (QChar& c : name)
-        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
-            c = u'_';
-    return name;
-}
-
-QString employerPart(int employer) {
-    return QStringLiteral(" работодатель %1").arg(employer);
-}
 
 QString articleReportFileName(int year, int month, int employer) {
     return QStringLiteral("Отчет по артикулам %1_%2").arg(year).arg(month) + employerPart(employer) +

@@ -37,13 +37,6 @@ ReportResult writeArticleReport(TDM& dm, const PieceworkReportRequest& request);
 // brigade, saved in "Отчеты" of the folder.
 ReportResult writeGridReport(TDM& dm, const PieceworkReportRequest& request);
 
-// A file name made from data: path separators and control characters become "_".
-QString safeFileName(QString name);
-
-// The part of a saved form's name that says whose it is: " работодатель N". The piece-work and
-// warehouse forms of two employers never share a name.
-QString employerPart(int employer);
-
 // The names the reports are saved under, each unique to what the report holds:
 // "Отчет по артикулам <year>_<month> работодатель N.ods",
 // "Шахматка ФИО-Артикул <employer>_<year>_<month>_<brigade> (№<brigade's number>).ods".

@@ -1,7 +1,7 @@
 #include "warehouse/stock_reports.h"
 
 #include "data/fb/db_error.h"
-#include "piecework/piecework_reports.h"
+#include "reports/form_names.h"
 #include "reports/frame_range.h"
 #include "reports/report_template.h"
 #include "warehouse/stock_rules.h"
@@ -44,12 +44,12 @@ QString stockCardFileName(const QString& article, const StockReportRequest& r) {
                .arg(fileNamePart(article))
                .arg(r.article)
                .arg(dayText(r.periodStart), dayText(r.day)) +
-           piecework::employerPart(r.employer) + QStringLiteral(".ods");
+           employerPart(r.employer) + QStringLiteral(".ods");
 }
 
 QString balanceSheetFileName(const StockReportRequest& r) {
     return QStringLiteral("Ведомость остатков на ") + dayText(r.day) +
-           (r.zeroLines ? QString() : QStringLiteral(" (без нулевых)")) + piecework::employerPart(r.employer) +
+           (r.zeroLines ? QString() : QStringLiteral(" (без нулевых)")) + employerPart(r.employer) +
            QStringLiteral(".ods");
 }
 

@@ -1,6 +1,6 @@
 #include "warehouse/stock_rules.h"
 
-#include "piecework/piecework_reports.h"
+#include "reports/form_names.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,7 +66,7 @@ std::vector<CardLine> runningBalance(double opening, const std::vector<Movement>
 }
 
 QString fileNamePart(const QString& name) {
-    return piecework::safeFileName(name.trimmed());
+    return safeFileName(name.trimmed());
 }
 
 } // namespace warehouse

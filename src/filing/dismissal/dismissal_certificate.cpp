@@ -6,7 +6,7 @@
 #include "filing/ndfl/ndfl_rules.h"
 #include "payroll/sick_leave/sick_leave_store.h"
 #include "payroll/sick_leave/sick_sheet.h"
-#include "piecework/piecework_reports.h"
+#include "reports/form_names.h"
 #include "reports/report_template.h"
 #include "reports/template_paths.h"
 
@@ -133,7 +133,7 @@ ReportResult write(TDM& dm, const Request& r) {
     std::optional<ods::Document> doc =
         loadReportTemplate(findTemplate(r.formsDir, closing ? kClosingTemplate : kOrdinaryTemplate));
     if (!doc)
-        return ReportResult::failed(kOfficeFailed);
+        return ReportResult::failed(templateFailure(findTemplate(r.formsDir, closing ? kClosingTemplate : kOrdinaryTemplate)));
     fillCommon(*doc, r, *employer, *person);
     if (closing)
         fillClosing(dm, *doc, r);
@@ -146,7 +146,7 @@ ReportResult write(TDM& dm, const Request& r) {
                              .arg(r.month);
     const QString folder = QDir(r.formsDir).filePath(sickleave::kCertificatesFolder);
     QDir().mkpath(folder);
-    return ReportResult::wrote(doc->saveAs(QDir(folder).filePath(piecework::safeFileName(name))));
+    return ReportResult::wrote(doc->saveAs(QDir(folder).filePath(safeFileName(name))));
 }
 
 } // namespace

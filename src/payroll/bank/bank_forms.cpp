@@ -3,7 +3,7 @@
 #include "data/TDM.h"
 #include "data/fb/db_error.h"
 #include "payroll/bank/bank_store.h"
-#include "piecework/piecework_reports.h"
+#include "reports/form_names.h"
 #include "reports/frame_range.h"
 #include "reports/report_template.h"
 #include "reports/template_paths.h"
@@ -32,7 +32,7 @@ ReportResult failedRead(const std::exception& e) {
 ReportResult writeRegisterForm(TDM& dm, const RegisterFormRequest& r) {
     std::optional<ods::Document> doc = loadReportTemplate(findTemplate(r.formsDir, kRegisterTemplate));
     if (!doc)
-        return ReportResult::failed(kOfficeFailed);
+        return ReportResult::failed(templateFailure(findTemplate(r.formsDir, kRegisterTemplate)));
     try {
         const QList<PaymentLine> lines = registerLines(dm, r.employer, r.description);
         ods::Sheet sheet = doc->sheet(0);
@@ -55,7 +55,7 @@ ReportResult writeRegisterForm(TDM& dm, const RegisterFormRequest& r) {
         const QString name = QStringLiteral("Реестр - ") + QString::number(r.year) + u' ' + r.month + u' ' + r.basis +
                              u' ' + r.documentDate.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(".ods");
         QDir().mkpath(otherFolder(r.formsDir));
-        return ReportResult::wrote(doc->saveAs(QDir(otherFolder(r.formsDir)).filePath(piecework::safeFileName(name))));
+        return ReportResult::wrote(doc->saveAs(QDir(otherFolder(r.formsDir)).filePath(safeFileName(name))));
     } catch (const std::exception& e) {
         return failedRead(e);
     }
@@ -64,7 +64,7 @@ ReportResult writeRegisterForm(TDM& dm, const RegisterFormRequest& r) {
 ReportResult writeHistoryForm(TDM& dm, const HistoryFormRequest& r) {
     std::optional<ods::Document> doc = loadReportTemplate(findTemplate(r.formsDir, kHistoryTemplate));
     if (!doc)
-        return ReportResult::failed(kOfficeFailed);
+        return ReportResult::failed(templateFailure(findTemplate(r.formsDir, kHistoryTemplate)));
     try {
         const fb::Table person = dm.Temp.fetchAll(
             QStringLiteral("select fam, ima, otch, sberbank from personal where idn=?"), {r.idn});
@@ -92,7 +92,7 @@ ReportResult writeHistoryForm(TDM& dm, const HistoryFormRequest& r) {
         FrameRange(sheet, 0, kHistoryFirstRow, 1, n + 5);
         QDir().mkpath(otherFolder(r.formsDir));
         return ReportResult::wrote(doc->saveAs(
-            QDir(otherFolder(r.formsDir)).filePath(piecework::safeFileName(QStringLiteral("История выплат_") + fio + QStringLiteral(".ods")))));
+            QDir(otherFolder(r.formsDir)).filePath(safeFileName(QStringLiteral("История выплат_") + fio + QStringLiteral(".ods")))));
     } catch (const std::exception& e) {
         return failedRead(e);
     }

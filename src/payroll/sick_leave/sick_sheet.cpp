@@ -2,7 +2,7 @@
 
 #include "data/fb/db_error.h"
 #include "payroll/sick_leave/sick_leave_store.h"
-#include "piecework/piecework_reports.h"
+#include "reports/form_names.h"
 #include "reports/report_template.h"
 #include "reports/template_paths.h"
 
@@ -21,7 +21,7 @@ ReportResult write(TDM& dm, const SheetRequest& r) {
         return ReportResult::failed(QStringLiteral("Сотрудник %1 не найден.").arg(r.idn));
     std::optional<ods::Document> doc = loadReportTemplate(findTemplate(r.formsDir, kSheetTemplate));
     if (!doc)
-        return ReportResult::failed(kOfficeFailed);
+        return ReportResult::failed(templateFailure(findTemplate(r.formsDir, kSheetTemplate)));
     ods::Sheet sheet = doc->sheet(0);
     for (int block = 0; block < 2; ++block) {
         const int year = r.year - 2 + block;
@@ -45,7 +45,7 @@ ReportResult write(TDM& dm, const SheetRequest& r) {
                              .arg(r.now.date().toString(QStringLiteral("dd.MM.yyyy")));
     const QString folder = QDir(r.formsDir).filePath(kCertificatesFolder);
     QDir().mkpath(folder);
-    return ReportResult::wrote(doc->saveAs(QDir(folder).filePath(piecework::safeFileName(name))));
+    return ReportResult::wrote(doc->saveAs(QDir(folder).filePath(safeFileName(name))));
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "payroll/statements/statement_store.h"
 #include "payroll/timesheet/timesheet_store.h"
 #include "piecework/brigade_store.h"
-#include "piecework/piecework_reports.h"
+#include "reports/form_names.h"
 #include "piecework/report_store.h"
 #include "reports/frame_range.h"
 #include "reports/report_template.h"
@@ -24,7 +24,7 @@ QString letter(int column) { return ColumnName(column + 1); }
 
 ReportResult saved(ods::Document& doc, const QString& folder, const QString& name) {
     QDir().mkpath(folder);
-    return ReportResult::wrote(doc.saveAs(QDir(folder).filePath(piecework::safeFileName(name))));
+    return ReportResult::wrote(doc.saveAs(QDir(folder).filePath(safeFileName(name))));
 }
 
 // The part of a file name that makes a form its own: the month and the employer ("2012_3

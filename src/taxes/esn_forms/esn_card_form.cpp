@@ -1,6 +1,7 @@
 #include "taxes/esn_forms/esn_card_form.h"
 
 #include "data/fb/db_error.h"
+#include "reports/form_names.h"
 #include "reports/report_template.h"
 #include "reports/template_paths.h"
 #include "taxes/contributions_store.h"
@@ -11,14 +12,6 @@
 namespace esnforms {
 
 namespace {
-
-// A file name made from data: path separators and control characters become "_".
-QString safeFileName(QString name) {
-    for (QChar& c : name)
-        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
-            c = u'_';
-    return name;
-}
 
 QString notAssignedOr(const QString& value) {
     return value.trimmed() == u"N" ? QStringLiteral("не присвоен") : value;

@@ -1,10 +1,8 @@
 #include "taxes/esn_forms/esn_forms.h"
 
-namespace esnforms {
+#include "reports/form_names.h"
 
-QString employerPart(int employer) {
-    return QStringLiteral(" работодатель %1").arg(employer);
-}
+namespace esnforms {
 
 QString cardFileName(const QString& fio, int idn, int year, int month, int employer) {
     return QStringLiteral("%1 (№%2)_%3_%4").arg(fio).arg(idn).arg(year).arg(month) + employerPart(employer) +

@@ -19,10 +19,6 @@ inline const QString kOldYearRefused =
 
 // ---- the names of the saved forms ----
 
-// The part of a saved social-tax form's name that says whose it is: " работодатель N". Two
-// employers' forms of the same period never share a name.
-QString employerPart(int employer);
-
 // The individual card of an employee's year up to `month`: the person's name and key, so that two
 // employees of one name keep a card each:
 // "<fio> (№<idn>)_<year>_<month> работодатель N.ods".

@@ -1,5 +1,6 @@
 #include "taxes/esn_recalc/esn_summary_form.h"
 
+#include "reports/form_names.h"
 #include "reports/report_template.h"
 #include "taxes/esn_forms/esn_forms.h"
 
@@ -16,18 +17,6 @@ const SummaryCell kSummaryCells[34] = {
     {29, "ZP_inv"},    {30, "ZP_stol"},   {32, "s14"},            {33, "s12"},            {34, "Str"},
     {35, "nak2"},      {38, "FFOMC"},     {39, "TFOMC"},          {40, "FCC"},            {41, "FCC_NPiPS"},
 };
-
-namespace {
-
-// The period comes from the page's own list; a separator in it would still not leave the folder.
-QString withinFolder(QString name) {
-    for (QChar& c : name)
-        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
-            c = u'_';
-    return name;
-}
-
-} // namespace
 
 QHash<QString, Money> summaryBoxes(const PeriodTotals& t) {
     const std::pair<const char*, Money PeriodTotals::*> boxes[] = {
@@ -73,7 +62,7 @@ QHash<QString, Money> summaryBoxes(const PeriodTotals& t) {
 
 QString summaryFileName(const QString& periodText, int year, int employer) {
     return QStringLiteral("свод есн - ") + periodText + u' ' + QString::number(year) + QStringLiteral(" г.") +
-           esnforms::employerPart(employer) + QStringLiteral(".ods");
+           employerPart(employer) + QStringLiteral(".ods");
 }
 
 ReportResult writeSummaryForm(const SummaryRequest& r) {
@@ -87,7 +76,7 @@ ReportResult writeSummaryForm(const SummaryRequest& r) {
             sheet.cell(1, c.row - 1).setNumber(r.boxes.value(QString::fromLatin1(c.box)));
         }
         return ReportResult::wrote(
-            doc->saveAs(QDir(r.outDir).filePath(withinFolder(summaryFileName(r.periodText, r.year, r.employer)))));
+            doc->saveAs(QDir(r.outDir).filePath(safeFileName(summaryFileName(r.periodText, r.year, r.employer)))));
     } catch (const std::exception& e) {
         return ReportResult::failed(QString::fromStdString(e.what()));
     }
