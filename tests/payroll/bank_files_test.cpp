@@ -254,7 +254,12 @@ TEST_F(BankFiles, TheHistoryListsEveryTransferOfTheEmployeeWithThisEmployerAndTh
     ASSERT_TRUE(bank::revokeDocument(dm, 1, QStringLiteral("2012 Март: Аванс / 20.03.2012")));
     const ReportResult result = bank::writeHistoryForm(dm, {1, 2, 2012, formsDir});
     ASSERT_TRUE(result.ok()) << result.error.toStdString();
-    EXPECT_EQ(result.paths.first(), formsDir + QStringLiteral("Прочие/История выплат_Алексеев Иван Петрович.ods"));
+    EXPECT_EQ(result.paths.first(), formsDir + QStringLiteral("Прочие/История выплат_Алексеев Иван Петрович (№2) работодатель 1.ods"));
+    // The same person's history with employer 2 is a file of its own.
+    const ReportResult other = bank::writeHistoryForm(dm, {2, 2, 2012, formsDir});
+    ASSERT_TRUE(other.ok()) << other.error.toStdString();
+    EXPECT_NE(other.paths.first(), result.paths.first());
+    EXPECT_TRUE(QFileInfo::exists(result.paths.first()));
     const odsread::Sheet sheet = odsread::read(result.paths.first()).sheets.at(0);
     EXPECT_EQ(sheet.text(0, 1), QStringLiteral("2012 г."));
     EXPECT_EQ(sheet.text(0, 2), QStringLiteral("Алексеев Иван Петрович"));

@@ -178,7 +178,7 @@ TEST_F(BankPageTest, AnAmountEnteredShowsOnTheTabAndInTheTotalsAndTheExport) {
     click("Btn_Print");
     setSavedFormOpener(previous);
     ASSERT_EQ(opened.size(), 1) << env.dialogs().messages.join(u'|').toStdString();
-    EXPECT_EQ(QFileInfo(opened[0]).fileName(), QStringLiteral("Реестр - 2012 Март Заработная плата 05.04.2012.ods"));
+    EXPECT_EQ(QFileInfo(opened[0]).fileName(), QStringLiteral("Реестр - 2012 Март Заработная плата 05.04.2012 работодатель 1.ods"));
     const odsread::Sheet sheet = odsread::read(opened[0]).sheets.at(0);
     EXPECT_EQ(sheet.text(1, 2), QStringLiteral("Платежное поручение № 17 от 06.04.2012"));
     EXPECT_EQ(sheet.text(1, 3), QStringLiteral("на общую сумму: 15000.50 руб."));

@@ -52,13 +52,19 @@ ReportResult writeRegisterForm(TDM& dm, const RegisterFormRequest& r) {
         sheet.cell(3, k + 6).setNumber(sum);
         sheet.cell(1, 3).setText(QStringLiteral("на общую сумму: ") + sum.toString(2) + QStringLiteral(" руб."));
         FrameRange(sheet, 0, kRegisterTitleRow, 3, k + 6);
+        // A document's description is unique within its employer only: the name carries both.
         const QString name = QStringLiteral("Реестр - ") + QString::number(r.year) + u' ' + r.month + u' ' + r.basis +
-                             u' ' + r.documentDate.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(".ods");
+                             u' ' + r.documentDate.toString(QStringLiteral("dd.MM.yyyy")) + employerPart(r.employer) +
+                             QStringLiteral(".ods");
         QDir().mkpath(otherFolder(r.formsDir));
         return ReportResult::wrote(doc->saveAs(QDir(otherFolder(r.formsDir)).filePath(safeFileName(name))));
     } catch (const std::exception& e) {
         return failedRead(e);
     }
+}
+
+QString historyFileName(const QString& fio, int idn, int employer) {
+    return QStringLiteral("История выплат_%1 (№%2)").arg(fio).arg(idn) + employerPart(employer) + QStringLiteral(".ods");
 }
 
 ReportResult writeHistoryForm(TDM& dm, const HistoryFormRequest& r) {
@@ -92,7 +98,7 @@ ReportResult writeHistoryForm(TDM& dm, const HistoryFormRequest& r) {
         FrameRange(sheet, 0, kHistoryFirstRow, 1, n + 5);
         QDir().mkpath(otherFolder(r.formsDir));
         return ReportResult::wrote(doc->saveAs(
-            QDir(otherFolder(r.formsDir)).filePath(safeFileName(QStringLiteral("История выплат_") + fio + QStringLiteral(".ods")))));
+            QDir(otherFolder(r.formsDir)).filePath(safeFileName(historyFileName(fio, r.idn, r.employer)))));
     } catch (const std::exception& e) {
         return failedRead(e);
     }

@@ -28,7 +28,7 @@ struct RegisterFormRequest {
     QString formsDir;
 };
 
-// "Реестр - 2012 Март Заработная плата 05.04.2012.ods" in "Прочие": the payments the bank
+// "Реестр - 2012 Март Заработная плата 05.04.2012 работодатель 1.ods" in "Прочие": the payments the bank
 // register lists (the same lines as the export), their sum, the payment order.
 ReportResult writeRegisterForm(TDM& dm, const RegisterFormRequest& request);
 
@@ -39,8 +39,10 @@ struct HistoryFormRequest {
     QString formsDir;
 };
 
-// "История выплат_<full name>.ods" in "Прочие": every transfer of the employee with its date,
-// amount and description, and their sum.
+// "История выплат_<full name> (№<idn>) работодатель N.ods" in "Прочие": every transfer of the
+// employee with this employer, with its date, amount and description, and their sum. The key and
+// the employer keep namesakes, and one person's histories at two employers, apart.
 ReportResult writeHistoryForm(TDM& dm, const HistoryFormRequest& request);
+QString historyFileName(const QString& fio, int idn, int employer);
 
 } // namespace bank
