@@ -14,6 +14,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 // Prints the outcome; returns the exit code (0 done, 1 refused or failed: nothing was changed).
@@ -42,6 +44,53 @@ int report(const QString& what, const piecework::RecalcResult& r, int year, int 
     return 1;
 }
 
+QString numbersText(const std::vector<int>& numbers) {
+    QStringList parts;
+    for (int n : numbers)
+        parts << QString::number(n);
+    return parts.join(u',');
+}
+
+// The workers whose later months the recalculation left out of date, without --later-months: named
+// with the months, exit 1 (findings).
+int reportStale(const std::vector<piecework::LaterMonths>& stale, QTextStream& out, QTextStream& err) {
+    for (const piecework::LaterMonths& w : stale)
+        out << "later months out of date: employee " << w.idn << " (" << w.fio << "), months "
+            << numbersText(w.months) << "\n";
+    err << "veltron-cli: piecework-recalc: " << stale.size()
+        << " employee(s) have later months posted before this recalculation: their carried remainder and "
+           "income tax are out of date; run again with --later-months to post them again\n";
+    return 1;
+}
+
+// --later-months: every concerned worker's later months posted again through the salary card, each
+// month its own transaction, closed months left as they are. Exit 1 when a month could not be posted
+// or was closed (it stays out of date).
+int followLaterMonths(TDM& dm, int year, int month, int employer, const std::vector<int>& cards,
+                      QTextStream& out, QTextStream& err) {
+    const piecework::CardRules rules = salaryCardRules();
+    const std::vector<piecework::LaterMonthsDone> done = piecework::repostLaterMonths(
+        dm, year, month, employer, piecework::laterMonths(dm, year, month, employer, cards, rules), rules);
+    int written = 0, unchanged = 0;
+    for (const piecework::LaterMonthsDone& d : done) {
+        written += int(d.repost.written.size());
+        unchanged += int(d.repost.unchanged.size());
+        if (!d.repost.written.empty())
+            out << "later months posted again: employee " << d.worker.idn << " (" << d.worker.fio
+                << "), months " << numbersText(d.repost.written) << "\n";
+        if (!d.repost.closed.empty())
+            err << "veltron-cli: piecework-recalc: employee " << d.worker.idn << " (" << d.worker.fio
+                << "): closed months " << numbersText(d.repost.closed) << " left as they are (out of date)\n";
+        if (!d.repost.complete)
+            err << "veltron-cli: piecework-recalc: employee " << d.worker.idn << " (" << d.worker.fio
+                << "): later months not all posted again: "
+                << QString(d.repost.text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")) << "\n";
+    }
+    out << "later months: " << done.size() << " employee(s), " << written << " month(s) posted again, "
+        << unchanged << " unchanged\n";
+    return piecework::allFollowed(done) ? 0 : 1;
+}
+
 } // namespace
 
 int pieceworkRecalcCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
@@ -57,20 +106,47 @@ int pieceworkRecalcCommand(const CliArgs& args, QTextStream& out, QTextStream& e
         err << "veltron-cli: piecework-recalc: database " << mainPath << " does not exist\n";
         return 1;
     }
+    const bool followLater = args.has(QStringLiteral("--later-months"));
     try {
         TDM dm;
         dm.openMain(mainPath, dbCredentials());
+        std::vector<piecework::LaterMonths> stale;
+        std::vector<int> cards;
+        QString laterError;
+        const auto step = [&](const QString& name, const piecework::RecalcResult& r) {
+            const int code = report(name, r, year, month, out, err);
+            piecework::mergeLater(stale, r.later);
+            if (!r.laterError.isEmpty())
+                laterError = r.laterError;
+            for (int idn : r.cards)
+                if (std::find(cards.begin(), cards.end(), idn) == cards.end())
+                    cards.push_back(idn);
+            return code;
+        };
         if (what != u"bonuses") {
-            const int code = report(QStringLiteral("pay"),
-                                    piecework::recalcPieceRates(dm, year, month, employer, salaryCardRules()), year,
-                                    month, out, err);
+            const int code = step(QStringLiteral("pay"),
+                                  piecework::recalcPieceRates(dm, year, month, employer, salaryCardRules()));
             if (code != 0)
                 return code;
         }
-        if (what != u"pay")
-            return report(QStringLiteral("bonuses"),
-                          piecework::recalcBonuses(dm, year, month, employer, salaryCardRules()), year, month, out, err);
-        return 0;
+        // A refused bonus step changed nothing, but the repricing before it stays done: its later
+        // months are still followed or named.
+        const int code = what == u"pay"
+                             ? 0
+                             : step(QStringLiteral("bonuses"),
+                                    piecework::recalcBonuses(dm, year, month, employer, salaryCardRules()));
+        // The later months follow the month's cards: with --later-months those of every worker the
+        // recalculation concerned (also a card it found already up to date, so that a run without
+        // the option can be followed by one with it); without it, the months this run left out of
+        // date are findings.
+        if (followLater)
+            return std::max(code, followLaterMonths(dm, year, month, employer, cards, out, err));
+        if (!laterError.isEmpty()) {
+            err << "veltron-cli: piecework-recalc: the later months of the year could not be checked: "
+                << laterError << "\n";
+            return 1;
+        }
+        return std::max(code, stale.empty() ? 0 : reportStale(stale, out, err));
     } catch (const fb::DbError& e) {
         err << "veltron-cli: piecework-recalc failed: " << e.message() << "\n";
     } catch (const std::exception& e) {

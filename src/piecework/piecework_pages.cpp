@@ -5,7 +5,7 @@
 #include "app/TF_PB.h"
 #include "app/browse_query.h"
 #include "app/open_saved_form.h"
-#include "core/registry.h"
+#include "core/forms_folder.h"
 #include "core/dialogs.h"
 #include "core/session.h"
 #include "data/TDM.h"
@@ -103,21 +103,25 @@ private:
 };
 
 void say(const piecework::RecalcResult& r, const QString& done) {
-    switch (r.status) {
-    case piecework::RecalcResult::Status::Done:
-        Dialogs::current().message(done);
-        break;
-    case piecework::RecalcResult::Status::MonthClosed:
-        Dialogs::current().message(QStringLiteral("Месяц закрыт для редактирования: перерасчет не выполнен."));
-        break;
-    case piecework::RecalcResult::Status::Failed:
-        Dialogs::current().message(kRollbackMessage);
-        break;
-    }
+    Dialogs::current().message(r.status == piecework::RecalcResult::Status::Done ? done
+                               : piecework::recalcSummary(session().year(), session().CurrMonth, r));
+}
+
+// Cards posted again by a recalculation feed the later months of the year already posted (their
+// carried remainder and year-to-date tax): as the salary card does after a save, say so and offer
+// to post them again, then say what came of it.
+void offerLaterMonths(TDM& dm, const piecework::RecalcResult& r, const piecework::CardRules& rules) {
+    if (r.status != piecework::RecalcResult::Status::Done || r.later.empty())
+        return;
+    if (!Dialogs::current().confirm(piecework::laterMonthsQuestion(r.later), QStringLiteral("Внимание!")))
+        return;
+    const Session& s = session();
+    Dialogs::current().message(piecework::laterMonthsOutcome(
+        piecework::repostLaterMonths(dm, s.year(), s.CurrMonth, s.CurrOrg, r.later, rules)));
 }
 
 // The request of a form of the working month: templates from the forms folder, finished reports
-// into the folder of the setting "FormsLocal".
+// into the folder of saved forms.
 piecework::PieceworkReportRequest reportRequest(TDM& dm, const QString& templateName, int idn) {
     const Session& s = session();
     piecework::PieceworkReportRequest r;
@@ -126,7 +130,7 @@ piecework::PieceworkReportRequest reportRequest(TDM& dm, const QString& template
     r.employer = s.CurrOrg;
     r.idn = idn;
     r.templatePath = findTemplate(s.FormsDir, templateName);
-    r.outDir = Registry().readString(reg::Common, QStringLiteral("FormsLocal"), s.FormsDir);
+    r.outDir = formsFolder(FormsRoot::Local);
     r.firmName = piecework::employerShortName(dm, s.CurrOrg);
     return r;
 }
@@ -171,12 +175,16 @@ public:
         if (!dm)
             return;
         const Session& s = session();
-        piecework::currentArticleGroup() = 550;
+        piecework::currentArticleGroup() = piecework::kStartingArticleGroup;
         try {
             const QSignalBlocker groups(m_group);
             m_group->clear();
-            m_group->addItems(piecework::names(*dm, piecework::NameList::Group));
-            m_group->setCurrentIndex(m_group->count() > 0 ? 0 : -1);
+            // The box shows the group the production card offers articles of.
+            const auto groupList = piecework::articleGroups(*dm);
+            for (const auto& [id, name] : groupList)
+                m_group->addItem(name, id);
+            piecework::currentArticleGroup() = piecework::startingArticleGroup(groupList);
+            m_group->setCurrentIndex(m_group->findData(piecework::currentArticleGroup()));
             const QSignalBlocker brigades(m_brigade);
             m_brigade->clear();
             m_brigade->addItems(s.year() > 2005 ? FillBrigadeList(*dm, s.year(), s.CurrOrg)
@@ -196,10 +204,8 @@ private:
     QComboBox* m_brigade;
 
     void chooseGroup() {
-        if (TDM* dm = openDatabase(m_host))
-            if (const std::optional<int> id =
-                    piecework::findName(*dm, piecework::NameList::Group, m_group->currentText()))
-                piecework::currentArticleGroup() = *id;
+        if (m_group->currentIndex() >= 0)
+            piecework::currentArticleGroup() = m_group->currentData().toInt();
     }
 
     void chooseBrigade() {
@@ -306,7 +312,7 @@ void attachPieceworkPages(PageHost& host, const piecework::CardRules& rules) {
     if (QAction* item = host.menuAction(QStringLiteral("Шахматка ФИО-Артикул")))
         QObject::connect(item, &QAction::triggered, host.hostWindow(), [&host] { printGridReport(host); });
     if (QAction* item = host.menuAction(QStringLiteral("Перерасчет ЗП сдельщиков")))
-        QObject::connect(item, &QAction::triggered, host.hostWindow(), [&host] {
+        QObject::connect(item, &QAction::triggered, host.hostWindow(), [&host, rules] {
             TDM* dm = openDatabase(host);
             const Session& s = session();
             if (!dm)
@@ -315,8 +321,10 @@ void attachPieceworkPages(PageHost& host, const piecework::CardRules& rules) {
                 Dialogs::current().message(kChooseMonthFirst);
                 return;
             }
-            const piecework::RecalcResult r = piecework::recalcPieceRates(*dm, s.year(), s.CurrMonth, s.CurrOrg);
-            say(r, piecework::recalcSummary(s.year(), s.CurrMonth, r.rows));
+            const piecework::RecalcResult r =
+                piecework::recalcPieceRates(*dm, s.year(), s.CurrMonth, s.CurrOrg, rules);
+            say(r, piecework::recalcSummary(s.year(), s.CurrMonth, r));
+            offerLaterMonths(*dm, r, rules);
         });
     if (QAction* item = host.menuAction(QStringLiteral("Перерасчет Сдельной Премии, Премии за отс. б/л и Нормочасов")))
         QObject::connect(item, &QAction::triggered, host.hostWindow(), [&host, rules] {
@@ -343,6 +351,7 @@ void attachPieceworkPages(PageHost& host, const piecework::CardRules& rules) {
                     progress->advance(done, QStringLiteral("%1/%2").arg(done).arg(of));
                 });
             progress.reset();
-            say(r, piecework::recalcSummary(s.year(), s.CurrMonth, r.rows));
+            say(r, piecework::recalcSummary(s.year(), s.CurrMonth, r));
+            offerLaterMonths(*dm, r, rules);
         });
 }

@@ -3,8 +3,9 @@
 #include "payroll/card/salary_card_store.h"
 
 piecework::CardRules salaryCardRules() {
-    return {[](TDM& dm, UnitOfWork& u, int idn, int year, int month, int employer, bool clearBonusPercent,
-               QString& trace) {
+    piecework::CardRules rules;
+    rules.repostCard = [](TDM& dm, UnitOfWork& u, int idn, int year, int month, int employer,
+                          bool clearBonusPercent, QString& trace) {
         const RepostedCard r = repostStoredCard(dm, u, {idn, year, month, employer}, {clearBonusPercent});
         trace = r.trace;
         switch (r.outcome) {
@@ -20,5 +21,13 @@ piecework::CardRules salaryCardRules() {
             break;
         }
         return piecework::CardRepost::ChangedElsewhere;
-    }};
+    };
+    rules.laterPostedMonths = [](TDM& dm, int idn, int year, int month, int employer) {
+        return laterPostedMonths(dm, {idn, year, month, employer});
+    };
+    rules.repostLaterMonths = [](TDM& dm, int idn, int year, int month, int employer) {
+        const LaterMonthsRepost r = repostLaterMonths(dm, {idn, year, month, employer});
+        return piecework::LaterRepost{r.written, r.unchanged, r.closed, r.complete(), laterMonthsText(r)};
+    };
+    return rules;
 }
