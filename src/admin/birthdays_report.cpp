@@ -25,7 +25,7 @@ ReportResult writeBirthdayList(TDM& dm, const BirthdayListRequest& request) {
         return ReportResult::failed(kNoMonthChosen);
     std::optional<ods::Document> doc = loadReportTemplate(QDir(request.formsDir).filePath(kBirthdayTemplate));
     if (!doc)
-        return ReportResult::failed(kOfficeFailed);
+        return ReportResult::failed(templateFailure(QDir(request.formsDir).filePath(kBirthdayTemplate)));
     try {
         doc->cellByName(QStringLiteral("period")).setText(birthdayPeriodText(request.monthStatus));
         const std::vector<BirthdayPerson> people =

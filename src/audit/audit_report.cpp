@@ -47,7 +47,7 @@ QString formPath(const QString& formsDir, const AuditRequest& r) {
 ReportResult writeAuditForm(const AuditResult& result, const AuditRequest& request, const QString& formsDir) {
     std::optional<ods::Document> doc = loadReportTemplate(findTemplate(formsDir, kAuditTemplate));
     if (!doc)
-        return ReportResult::failed(kOfficeFailed);
+        return ReportResult::failed(templateFailure(findTemplate(formsDir, kAuditTemplate)));
     try {
         doc->cellByName(QStringLiteral("period")).setText(periodText(request));
         doc->cellByName(QStringLiteral("summary")).setText(summaryText(result));

@@ -11,7 +11,7 @@
 #include <QFileInfo>
 
 int runBirthdays(const BirthdaysOptions& options, QTextStream& out, QTextStream& err) {
-    if (!options.mainPath.contains(u':') && !QFileInfo::exists(options.mainPath)) {
+    if (!isServerPath(options.mainPath) && !QFileInfo::exists(options.mainPath)) {
         err << "veltron-cli: birthdays: database " << options.mainPath << " does not exist\n";
         return 1;
     }
@@ -28,13 +28,6 @@ int runBirthdays(const BirthdaysOptions& options, QTextStream& out, QTextStream&
     try {
         TDM dm;
         dm.openMain(options.mainPath, dbCredentials());
-        const bool known =
-            dm.Temp.scalar(QStringLiteral("select count(*) from rabotodat where idn=?"), {options.employer}).toInt() > 0;
-        dm.Temp.close();
-        if (!known) {
-            err << "veltron-cli: birthdays: no employer " << options.employer << " in the database\n";
-            return 1;
-        }
         const ReportResult result = writeBirthdayList(dm, request);
         if (result.ok()) {
             out << "birthdays: saved " << result.paths.first() << "\n";

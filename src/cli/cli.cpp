@@ -7,6 +7,7 @@
 #include "cli/birthdays_command.h"
 #include "cli/cli_args.h"
 #include "cli/demo_command.h"
+#include "cli/employer_check.h"
 #include "cli/esn_forms_command.h"
 #include "cli/esn_command.h"
 #include "cli/kladr_command.h"
@@ -20,14 +21,18 @@
 #include "cli/staj_command.h"
 #include "cli/statement_command.h"
 #include "cli/upgrade_command.h"
+#include "data/fb/db_error.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
 
 // One verb of the tool: its options and what they mean, its one-line purpose, and the function
 // that runs it. The usage text is made from this table; every batch form or export adds a row.
+// A verb's function reports a wrong command line by throwing UsageError and returns 0 when done;
+// any other status it returns, and any error it lets out, is a failure (exit status 1).
 struct Verb {
     QString name;
     QString synopsis; // the options as the usage shows them
@@ -42,23 +47,26 @@ const std::vector<Verb>& verbs() {
     static const std::vector<Verb> table = {
         {QStringLiteral("setup"),
          QStringLiteral("[--demo N] | --server HOST[/PORT]:PATH [--kladr HOST[/PORT]:PATH] [--user U] "
-                        "[--password-file F]"),
+                        "[--password-file F]; [--desktop-entry]"),
          QStringLiteral("write the default settings, create the databases at their configured paths when "
                         "they are missing, put the spreadsheet templates into the forms folder and the "
                         "program into the desktop's menu; --demo fills a main database it created with a "
                         "synthetic enterprise of N employees and makes its year the working year. With "
                         "--server: a workstation of a Firebird server (no local databases; the classifier "
                         "beside the main database unless --kladr names it; the account's password from F, "
-                        "a file with the password alone or the server package's SYSDBA.password)"),
+                        "a file with the password alone or the server package's SYSDBA.password). The menu "
+                        "entry goes to $XDG_DATA_HOME/applications; with VELTRON_HOME set (another home than "
+                        "the user's own) only when --desktop-entry asks for it"),
          {QStringLiteral("--demo"), QStringLiteral("--server"), QStringLiteral("--kladr"), QStringLiteral("--user"),
           QStringLiteral("--password-file")},
-         false, setupCommand},
+         false, setupCommand, {QStringLiteral("--desktop-entry")}},
         {QStringLiteral("create-db"), QStringLiteral("[--main PATH] [--kladr PATH]"),
          QStringLiteral("create new databases (both at the configured paths when no path is given); never "
                         "overwrites a file"),
          {QStringLiteral("--main"), QStringLiteral("--kladr")}, false, createDbCommand},
         {QStringLiteral("demo"), QStringLiteral("[--main PATH] --employees N [--year Y] [--seed S]"),
-         QStringLiteral("fill a created database with a synthetic enterprise"),
+         QStringLiteral("fill a created database with a synthetic enterprise of a year from 2003 to 2017 (by default "
+                        "2012); a year the database has no rates for is refused before anything is written"),
          {QStringLiteral("--main"), QStringLiteral("--employees"), QStringLiteral("--year"), QStringLiteral("--seed")},
          false, demoCommand},
         {QStringLiteral("update-download"), QStringLiteral("[--list] [--archives]"),
@@ -73,13 +81,16 @@ const std::vector<Verb>& verbs() {
           QStringLiteral("--forms")},
          false, birthdaysCommand},
         {QStringLiteral("piecework-recalc"),
-         QStringLiteral("--year Y --month M --employer N [--what pay|bonuses|both] [--main PATH]"),
+         QStringLiteral("--year Y --month M --employer N [--what pay|bonuses|both] [--later-months] [--main PATH]"),
          QStringLiteral("recalculate the month's piece-work of an employer, each step in one transaction: reprice the output "
                         "at the articles' current rates into the salary cards (pay), then the piece-work bonus, "
-                        "the no-sick-leave bonus and the norm hours (bonuses)"),
+                        "the no-sick-leave bonus and the norm hours (bonuses). Later months of the year already posted "
+                        "for those employees carry the month's remainder and tax: --later-months posts them again "
+                        "(each month in its own transaction, closed months left as they are); without it they are "
+                        "listed as out of date and the exit status is 1"),
          {QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--employer"), QStringLiteral("--what"),
           QStringLiteral("--main")},
-         false, pieceworkRecalcCommand},
+         false, pieceworkRecalcCommand, {QStringLiteral("--later-months")}},
         {QStringLiteral("piecework-report"),
          QStringLiteral("--kind card|article|grid --year Y --month M --employer N [--idn N] [--brigade N] [--pdf] "
                         "[--forms DIR] [--out DIR] [--main PATH]"),
@@ -102,8 +113,9 @@ const std::vector<Verb>& verbs() {
          false, stockCommand, {QStringLiteral("--pdf"), QStringLiteral("--no-zero")}},
         {QStringLiteral("export-staj"), QStringLiteral("--year Y --employer N [--out DIR] [--base DIR] [--main PATH]"),
          QStringLiteral("write the conversion files of the work history before 2002 (UPI.DBF in the conversion "
-                        "program's folder, or in --base, pers0001.dbf and TRSTA.DBF in the export folder), all or "
-                        "nothing"),
+                        "program's folder, or in --base, pers0001.dbf and TRSTA.DBF in KONVERT under the export "
+                        "folder, or in --out), all or nothing; names every name shortened or cut and everyone "
+                        "left out; exit 1 when someone is left out"),
          {QStringLiteral("--year"), QStringLiteral("--employer"), QStringLiteral("--out"), QStringLiteral("--base"),
           QStringLiteral("--main")},
          false, exportStajCommand},
@@ -117,7 +129,7 @@ const std::vector<Verb>& verbs() {
           QStringLiteral("--out"), QStringLiteral("--main")},
          false, exportPfrCommand, {QStringLiteral("--whole-year")}},
         {QStringLiteral("recalc-esn"), QStringLiteral("--year Y --month M --employer N [--main PATH]"), QStringLiteral("recalculate the contributions of every social-tax row of the month and employer from its amounts and the year's rates, in one transaction (\"Пересчет ЕСН\")"), {QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--employer"), QStringLiteral("--main")}, false, recalcEsnCommand},
-        {QStringLiteral("esn-summary"), QStringLiteral("--year Y --period ENTRY --employer N [--pdf] [--forms DIR] [--out DIR] [--main PATH]"), QStringLiteral("save the summary form of the social-tax page for a period of its list (\"свод есн - ENTRY Y г.ods\" in --out, else the forms folder)"), {QStringLiteral("--year"), QStringLiteral("--period"), QStringLiteral("--employer"), QStringLiteral("--forms"), QStringLiteral("--out"), QStringLiteral("--main")}, false, esnSummaryCommand, {QStringLiteral("--pdf")}},
+        {QStringLiteral("esn-summary"), QStringLiteral("--year Y --period ENTRY --employer N [--pdf] [--forms DIR] [--out DIR] [--main PATH]"), QStringLiteral("save the summary form of the social-tax page for a period of its list (\"свод есн - ENTRY Y г. работодатель N.ods\" in --out, else the forms folder)"), {QStringLiteral("--year"), QStringLiteral("--period"), QStringLiteral("--employer"), QStringLiteral("--forms"), QStringLiteral("--out"), QStringLiteral("--main")}, false, esnSummaryCommand, {QStringLiteral("--pdf")}},
         {QStringLiteral("export-bank"), QStringLiteral("--employer N --document D --order NUM --date DD.MM.YYYY [--out DIR] [--main PATH]"), QStringLiteral("write the bank's salary register of payment document D (b73<bank number><file number>.dbf in the export folder), marking its payments with the order and advancing the file counter, all or nothing"), {QStringLiteral("--employer"), QStringLiteral("--document"), QStringLiteral("--order"), QStringLiteral("--date"), QStringLiteral("--out"), QStringLiteral("--main")}, false, exportBankCommand},
         {QStringLiteral("bank-register"), QStringLiteral("--employer N --document D --order NUM --date DD.MM.YYYY [--forms DIR] [--pdf] [--main PATH]"), QStringLiteral("save the register form of payment document D (\"Реестр - ....ods\" in the forms folder's \"Прочие\"), optionally also as PDF"), {QStringLiteral("--employer"), QStringLiteral("--document"), QStringLiteral("--order"), QStringLiteral("--date"), QStringLiteral("--forms"), QStringLiteral("--main")}, false, bankRegisterCommand, {QStringLiteral("--pdf")}},
         {QStringLiteral("export-accounts"), QStringLiteral("--employer N --year Y [--out DIR] [--main PATH]"), QStringLiteral("write the account-list file for the bank (<branch>001_<employer>.xml): the year's employees with an account number"), {QStringLiteral("--employer"), QStringLiteral("--year"), QStringLiteral("--out"), QStringLiteral("--main")}, false, exportAccountsCommand},
@@ -132,8 +144,10 @@ const std::vector<Verb>& verbs() {
          QStringLiteral("--year Y --employer N [--layout 2003|2005|2006|2012] [--gni CODE] [--out DIR] "
                         "[--main PATH]"),
          QStringLiteral("write the income-tax certificates of a year for \"Налогоплательщик ЮЛ\" (pers0001.dbf, "
-                        "DOXN0001.dbf, LGOT0001.dbf, or doc1-doc4.dbf in Export_UL, in the export folder), all or "
-                        "nothing; --layout 2003 fills sp2003.dbf from the year's register of 2003"),
+                        "DOXN0001.dbf, LGOT0001.dbf in NDFL, or doc1-doc4.dbf in Export_UL, under the export "
+                        "folder), all or nothing; a layout without the year's children's deduction codes is "
+                        "refused; exit 1 when someone is left out; --layout 2003 fills sp2003.dbf from the year's "
+                        "register of 2003"),
          {QStringLiteral("--year"), QStringLiteral("--employer"), QStringLiteral("--layout"), QStringLiteral("--gni"),
           QStringLiteral("--out"), QStringLiteral("--main")},
          false, exportNdflCommand},
@@ -153,7 +167,7 @@ const std::vector<Verb>& verbs() {
          false, esnCardCommand, {QStringLiteral("--pdf")}},
         {QStringLiteral("esn-advance"),
          QStringLiteral("--year Y --quarter Q --employer N [--pdf] [--forms DIR] [--out DIR] [--main PATH]"),
-         QStringLiteral("save the quarterly calculation of advance payments of the pension contributions (ЕСН-Qкв.ods in "
+         QStringLiteral("save the quarterly calculation of advance payments of the pension contributions (\"ЕСН-Qкв. Y работодатель N.ods\" in "
                         "the output folder, else in the setting Forms), optionally also as PDF"),
          {QStringLiteral("--year"), QStringLiteral("--quarter"), QStringLiteral("--employer"), QStringLiteral("--forms"),
           QStringLiteral("--out"), QStringLiteral("--main")},
@@ -200,6 +214,12 @@ const std::vector<Verb>& verbs() {
     return table;
 }
 
+// What the exit status means, the same for every verb.
+QString exitStatusText() {
+    return QStringLiteral("Exit status: 0 done; 1 finished with failures or refusals (printed), a database or disk "
+                          "failure included; 2 wrong command line (with the usage).\n");
+}
+
 void printVerb(QTextStream& stream, const Verb& verb) {
     stream << "  " << verb.name;
     if (!verb.synopsis.isEmpty())
@@ -213,8 +233,7 @@ void printUsage(QTextStream& stream) {
               "Commands:\n";
     for (const Verb& verb : verbs())
         printVerb(stream, verb);
-    stream << "  --help, --version\n"
-              "Exit status: 0 done, 1 finished with failures (printed), 2 wrong command line.\n";
+    stream << "  --help, --version\n" << exitStatusText();
 }
 
 int usage(QTextStream& err, const QString& problem, const Verb* verb = nullptr) {
@@ -250,13 +269,24 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err) {
         if (rest.size() == 1 && (rest.first() == u"--help" || rest.first() == u"-h")) {
             out << "Usage:\n";
             printVerb(out, verb);
+            out << exitStatusText();
             return 0;
         }
         try {
-            return verb.run(CliArgs(rest, verb.options, verb.takesFiles, verb.switches), out, err);
+            const CliArgs args(rest, verb.options, verb.takesFiles, verb.switches);
+            if (const std::optional<int> refused = refuseUnknownEmployer(verb.name, args, err))
+                return *refused;
+            // Status 2 belongs to the command line alone: whatever else a verb ends with (a
+            // database that fails, a disk that is full) is a failure, 1, for every verb.
+            return verb.run(args, out, err) == 0 ? 0 : 1;
         } catch (const UsageError& e) {
             return usage(err, e.problem(), &verb);
+        } catch (const fb::DbError& e) {
+            err << "veltron-cli: " << verb.name << " failed: " << e.message().trimmed() << "\n";
+        } catch (const std::exception& e) {
+            err << "veltron-cli: " << verb.name << " failed: " << e.what() << "\n";
         }
+        return 1;
     }
     return usage(err, QStringLiteral("unknown command: %1").arg(command));
 }

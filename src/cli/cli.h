@@ -4,6 +4,7 @@
 #include <QTextStream>
 
 // veltron-cli: the batch side of the program. Returns the process exit code:
-// 0 done, 1 failed, 2 bad arguments (after a usage message).
+// 0 done, 1 finished with failures or refusals (a database or disk failure too), 2 wrong command
+// line (after a usage message).
 int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err);
 

@@ -4,11 +4,14 @@
 
 #include "demo/enterprise.h"
 #include "demo/enterprise_writer.h"
+#include "demo/month_tables.h"
 #include "demo/monthly_cards.h"
+#include "demo/social_tax_rates.h"
 #include "core/db_settings.h"
 #include "core/registry.h"
 #include "data/TDM.h"
 #include "data/fb/db_error.h"
+#include "data/upgrade.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -49,7 +52,7 @@ void useDemoYear(const DemoOptions& options, QTextStream& out, QTextStream& err)
 int runDemo(const DemoOptions& options, QTextStream& out, QTextStream& err) {
     // A plain path is a file of the embedded engine, which would otherwise report a missing file
     // in its own words.
-    if (!options.mainPath.contains(u':') && !QFileInfo::exists(options.mainPath)) {
+    if (!isServerPath(options.mainPath) && !QFileInfo::exists(options.mainPath)) {
         err << "veltron-cli: demo: database " << options.mainPath
             << " does not exist; create it first with: veltron-cli create-db --main " << options.mainPath
             << "\n";
@@ -67,11 +70,30 @@ int runDemo(const DemoOptions& options, QTextStream& out, QTextStream& err) {
                 << " already holds employees; the demo fills a newly created database\n";
             return 1;
         }
+        // Every card of the year needs the year's contribution rates. A new database holds those of
+        // 2010 to 2014; the upgrade a connection runs adds the later years', and the demo itself
+        // those of the social tax. A year still without rates is refused before anything is written.
+        const auto hasRates = [&] {
+            return dm.Temp.scalar(QStringLiteral("select count(*) from type_strah where god=?"), {options.year})
+                       .toInt() > 0;
+        };
+        if (!hasRates() && synth::socialTaxRates(options.year).empty())
+            runSchemaUpgrade(dm);
+        if (!hasRates() && synth::socialTaxRates(options.year).empty()) {
+            err << "veltron-cli: demo: database " << options.mainPath << " holds no contribution rates for "
+                << options.year << " (TYPE_STRAH); nothing was written (veltron-cli upgrade adds those of 2015 "
+                << "to 2017)\n";
+            return 1;
+        }
         const synth::Enterprise enterprise =
             synth::makeEnterprise(options.seed, options.employees, options.year);
         const synth::WriteCounts counts = synth::writeEnterprise(dm, enterprise);
         const int cards = synth::postMonthlyCards(dm, options.year);
+        const int monthTables = synth::writeMonthTables(dm, options.year);
         printSummary(out, options, counts, cards, timer.elapsed());
+        if (monthTables > 0)
+            out << "  monthly tables:    " << monthTables << " (ESN" << options.year
+                << "_<month>_<employer>, read for the years up to " << synth::kLastYearOfMonthTables << ")\n";
         useDemoYear(options, out, err);
         return 0;
     } catch (const fb::DbError& e) {
@@ -89,8 +111,8 @@ int demoCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
         throw UsageError(QStringLiteral("demo needs --employees N"));
     options.employees =
         args.number(QStringLiteral("--employees"), 1, 100000, QStringLiteral("--employees takes a number from 1 to 100000"));
-    options.year = args.number(QStringLiteral("--year"), 2005, 2017, options.year,
-                               QStringLiteral("--year takes a year from 2005 to 2017"));
+    options.year = args.number(QStringLiteral("--year"), kFirstDemoYear, kLastDemoYear, options.year,
+                               QStringLiteral("--year takes a year from %1 to %2").arg(kFirstDemoYear).arg(kLastDemoYear));
     if (args.has(QStringLiteral("--seed"))) {
         bool ok = false;
         options.seed = args.text(QStringLiteral("--seed")).toUInt(&ok);

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QTextStream>
 
+// The years the program works in (its "Период" menu and the early per-period tables).
+inline constexpr int kFirstDemoYear = 2003;
+inline constexpr int kLastDemoYear = 2017;
+
 struct DemoOptions {
     QString mainPath;
     int employees = 0;

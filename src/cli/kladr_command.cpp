@@ -22,7 +22,7 @@ int kladrImportCommand(const CliArgs& args, QTextStream& out, QTextStream& err) 
         err << "veltron-cli: kladr-import: " << dir << " lacks KLADR.DBF or STREET.DBF\n";
         return 1;
     }
-    if (!path.contains(u':') && !QFileInfo::exists(path)) {
+    if (!isServerPath(path) && !QFileInfo::exists(path)) {
         err << "veltron-cli: kladr-import: database " << path << " does not exist\n";
         return 2;
     }

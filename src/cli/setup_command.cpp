@@ -77,8 +77,17 @@ bool installForms(QTextStream& out, QTextStream& err) {
 }
 
 // The menu entry points at the program beside this tool; a tool run from elsewhere (tests, a
-// copied binary) has no program to point at and leaves the menu alone.
-bool installMenuEntry(QTextStream& out, QTextStream& err) {
+// copied binary) has no program to point at and leaves the menu alone. The entry is the user's
+// own installation's: a setup of another home (VELTRON_HOME set: a trial installation, every test
+// run) writes it only when asked with --desktop-entry, so that the menu never points at a home
+// that later disappears.
+bool installMenuEntry(bool asked, QTextStream& out, QTextStream& err) {
+    const QString otherHome = qEnvironmentVariable("VELTRON_HOME");
+    if (!otherHome.isEmpty() && !asked) {
+        out << "the settings are those of VELTRON_HOME=" << otherHome
+            << ": the desktop menu entry is left as it is (--desktop-entry writes it for this home)\n";
+        return true;
+    }
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/veltron");
     if (!QFileInfo(program).isExecutable()) {
         out << "no program beside veltron-cli (" << program << "): the desktop menu entry is left as it is\n";
@@ -94,9 +103,9 @@ bool installMenuEntry(QTextStream& out, QTextStream& err) {
 }
 
 // What every workstation gets, whichever databases it uses.
-bool installProgramFiles(QTextStream& out, QTextStream& err) {
+bool installProgramFiles(const CliArgs& args, QTextStream& out, QTextStream& err) {
     const bool forms = installForms(out, err);
-    const bool menu = installMenuEntry(out, err);
+    const bool menu = installMenuEntry(args.has(QStringLiteral("--desktop-entry")), out, err);
     return forms && menu;
 }
 
@@ -104,7 +113,7 @@ bool installProgramFiles(QTextStream& out, QTextStream& err) {
 
 int setupCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
     if (args.has(QStringLiteral("--server")))
-        return serverSetup(args, out, err) == 0 && installProgramFiles(out, err) ? 0 : 1;
+        return serverSetup(args, out, err) == 0 && installProgramFiles(args, out, err) ? 0 : 1;
     const int demoEmployees =
         args.number(QStringLiteral("--demo"), 1, 100000, 0, QStringLiteral("--demo takes a number of employees"));
     Registry registry;
@@ -123,7 +132,7 @@ int setupCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
     // once through the server with create-db, never again by each workstation's start.
     if (parseServerAddress(mainPath)) {
         out << "this workstation works through the server (" << mainPath << "): no local databases\n";
-        return installProgramFiles(out, err) ? 0 : 1;
+        return installProgramFiles(args, out, err) ? 0 : 1;
     }
     bool ok = true;
     bool createdMain = false;
@@ -131,7 +140,7 @@ int setupCommand(const CliArgs& args, QTextStream& out, QTextStream& err) {
         createdMain = ok = createOne(QStringLiteral("main"), mainPath, out, err, schema::createMainDatabase);
     if (!QFileInfo::exists(kladrPath))
         ok = createOne(QStringLiteral("classifier"), kladrPath, out, err, schema::createKladrDatabase) && ok;
-    ok = installProgramFiles(out, err) && ok;
+    ok = installProgramFiles(args, out, err) && ok;
     // Only a database this run created gets the demo: an office's data is never mixed with it.
     if (createdMain && demoEmployees > 0) {
         DemoOptions demo;

@@ -37,7 +37,7 @@ int employerOption(const CliArgs& args, const QString& verb) {
 int run(const CliArgs& args, const QString& verb, QTextStream& out, QTextStream& err,
         const std::function<QList<ReportResult>(TDM&)>& write) {
     const QString mainPath = args.text(QStringLiteral("--main"), configuredMainPath());
-    if (!mainPath.contains(u':') && !QFileInfo::exists(mainPath)) {
+    if (!isServerPath(mainPath) && !QFileInfo::exists(mainPath)) {
         err << "veltron-cli: " << verb << ": database " << mainPath << " does not exist\n";
         return 2;
     }

@@ -10,7 +10,7 @@
 
 int runUpgrade(const QString& mainPath, QTextStream& out, QTextStream& err) {
     // A server path ("host:/path") is the server's to check.
-    if (!mainPath.contains(u':') && !QFileInfo::exists(mainPath)) {
+    if (!isServerPath(mainPath) && !QFileInfo::exists(mainPath)) {
         err << "veltron-cli: upgrade: database " << mainPath << " does not exist\n";
         return 1;
     }

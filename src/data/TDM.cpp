@@ -1,5 +1,6 @@
 #include "data/TDM.h"
 
+#include "core/db_settings.h"
 #include "core/dialogs.h"
 #include "core/logs.h"
 #include "data/fb/db_error.h"
@@ -93,7 +94,7 @@ void TDM::openMain(const QString& path, const fb::Credentials& credentials) {
     m_mainPath = path;
     m_mainCredentials = credentials;
     Database = fb::Attachment::open(path, credentials);
-    m_mainOnServer = path.contains(u':');
+    m_mainOnServer = isServerPath(path);
     Trans1.start(Database, fb::TxMode::Browse);
     for (fb::Query* q : {&Temp, &Temp2, &Temp3})
         q->bindTo(Database, Trans1);

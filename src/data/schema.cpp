@@ -1,5 +1,6 @@
 #include "data/schema.h"
 
+#include "core/db_settings.h"
 #include "data/TDM.h"
 #include "data/fb/query.h"
 #include "data/fb/transaction.h"
@@ -46,7 +47,7 @@ QMap<QString, QString> periodTemplates() {
 }
 
 void refuseExisting(const QString& path) {
-    if (!path.contains(u':') && QFileInfo::exists(path))
+    if (!isServerPath(path) && QFileInfo::exists(path))
         throw std::runtime_error("database file already exists: " + path.toStdString());
 }
 

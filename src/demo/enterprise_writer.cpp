@@ -1,5 +1,6 @@
 #include "demo/enterprise_writer.h"
 
+#include "demo/social_tax_rates.h"
 #include "demo/work_year.h"
 #include "data/TDM.h"
 #include "payroll/timesheet/timesheet_store.h"
@@ -160,6 +161,9 @@ Keys writeReference(UnitOfWork& u, const Enterprise& e, const WorkCalendar& cale
                 namedRow(u, QStringLiteral("SPR_ARTIKUL_NAIM"), a.product)});
         keys.articles.push_back(idn);
     }
+    // A year of the social tax gets its rates when the database has none (a new database holds
+    // those of the contribution years only).
+    addSocialTaxRatesWhenMissing(u, e.year);
     // Months the calendar lacks get the generator's count of working days.
     const QString known = QStringLiteral("select count(*) from spr_rab_calend where god = ? and mes = ?");
     for (int month = 1; month <= 12; ++month) {

@@ -6,16 +6,20 @@
 
 #include <optional>
 
-// What the printing windows show when their template cannot be used. The engine needs no office
-// application, so the message the users know for an unreachable one now stands for a template
-// that is missing or unreadable; the error log says which file and why.
+// The words an office application's failure had; the engine needs no office application, so a
+// template that cannot be used is said in its own words (templateFailure).
 inline const QString kOfficeFailed = QStringLiteral("Ошибка подключения к OpenOffice. Неудача.");
 inline const QString kOfficeFailedShort = QStringLiteral("Ошибка подключения к OpenOffice.");
 
+// Why the template at `path` cannot be used, in the clerk's words: a missing one by its name and
+// the folders it was looked for in ("Шаблоны" and "Shablons" of the forms folder), a damaged one
+// by its path and the reason. What an engine reports (and a window shows) when loading fails.
+QString templateFailure(const QString& path);
+
 // Opens the template at `path` as a new document. When it cannot: writes the file and the reason
-// to the error log and returns nothing (engines: they report kOfficeFailed to their caller).
+// to the error log and returns nothing (engines: they report templateFailure(path) to their caller).
 std::optional<ods::Document> loadReportTemplate(const QString& path);
 
-// The same for a window: also shows `failureMessage`; the caller then writes nothing.
-std::optional<ods::Document> openReportTemplate(const QString& path,
-                                                const QString& failureMessage = kOfficeFailed);
+// The same for a window: also shows `failureMessage` (by default templateFailure(path)); the
+// caller then writes nothing.
+std::optional<ods::Document> openReportTemplate(const QString& path, const QString& failureMessage = {});

@@ -64,6 +64,8 @@ bool copyOver(const QString& source, const QString& target, QString& reason) {
 
 } // namespace
 
+const QStringList kShippedTemplatePatterns{QStringLiteral("*.ods"), QStringLiteral("*.xml")};
+
 QString installRecordPath(const QString& formsDir) {
     return QDir(formsDir).filePath(kTemplatesFolder + QStringLiteral("/.installed-templates"));
 }
@@ -77,7 +79,7 @@ TemplateInstall installTemplates(const QString& shippedDir, const QString& forms
     QMap<QString, QByteArray> record = readRecord(recordPath);
 
     QStringList sources;
-    QDirIterator it(shippedDir, {QStringLiteral("*.ods")}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(shippedDir, kShippedTemplatePatterns, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         sources << shipped.relativeFilePath(it.next());
     sources.sort();

@@ -15,9 +15,13 @@ struct TemplateInstall {
     QStringList failed;  // could not be copied, with the reason
 };
 
-// Copies every .ods under `shippedDir` to the same relative path under `formsDir` (the templates
-// in its "Шаблоны" folder, the birthday list in the forms folder itself) and creates the
-// "Шаблоны" folder. Never overwrites a template the office changed.
+// What the program ships as templates: the spreadsheet forms and the accounting exchange header
+// ("Шаблоны/XML/сшо шапка.xml").
+extern const QStringList kShippedTemplatePatterns;
+
+// Copies every template under `shippedDir` to the same relative path under `formsDir` (the
+// templates in its "Шаблоны" folder, the birthday list in the forms folder itself) and creates
+// the "Шаблоны" folder. Never overwrites a template the office changed.
 TemplateInstall installTemplates(const QString& shippedDir, const QString& formsDir);
 
 // The folder holding the templates packed by the build, found from the running program: the

@@ -1,26 +1,35 @@
 #include "reports/template_paths.h"
 
-#include "core/db_settings.h"
-#include "core/registry.h"
-#include "core/settings_defaults.h"
+#include "core/forms_folder.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-QString findTemplate(const QString& formsDir, const QString& fileName) {
+namespace {
+
+// The template under one forms folder: "Шаблоны", else "Shablons"; empty when in neither.
+QString templateUnder(const QString& formsDir, const QString& fileName) {
     const QDir forms(formsDir);
-    const QString preferred = forms.filePath(kTemplatesFolder + u'/' + fileName);
-    if (QFileInfo::exists(preferred))
-        return preferred;
-    const QString latin = forms.filePath(kTemplatesFolderLatin + u'/' + fileName);
-    return QFileInfo::exists(latin) ? latin : preferred;
+    for (const QString& folder : {kTemplatesFolder, kTemplatesFolderLatin}) {
+        const QString path = forms.filePath(folder + u'/' + fileName);
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return {};
 }
 
-QString configuredFormsDir() {
-    Registry registry;
-    const bool baseLocal = registry.readBool(reg::Common, QStringLiteral("BaseLocal"), true);
-    QString dir = baseLocal ? QFileInfo(configuredMainPath()).absolutePath() : defaults::paths().forms;
-    if (!dir.endsWith(u'/'))
-        dir += u'/';
-    return dir;
+} // namespace
+
+QString findTemplate(const QString& formsDir, const QString& fileName) {
+    if (const QString found = templateUnder(formsDir, fileName); !found.isEmpty())
+        return found;
+    // An installation of a local database kept its templates beside the database before the
+    // forms got a folder of their own: a template the office edited there is still used.
+    if (QDir(formsDir) == QDir(formsFolder()))
+        if (const QString legacy = legacyFormsFolder(); !legacy.isEmpty())
+            if (const QString found = templateUnder(legacy, fileName); !found.isEmpty())
+                return found;
+    return QDir(formsDir).filePath(kTemplatesFolder + u'/' + fileName);
 }
+
+QString configuredFormsDir() { return formsFolder(); }

@@ -9,9 +9,11 @@ inline const QString kTemplatesFolder = QStringLiteral("Шаблоны");
 inline const QString kTemplatesFolderLatin = QStringLiteral("Shablons");
 
 // The template `fileName` under `formsDir`: in "Шаблоны" when it is there, else in "Shablons"
-// when it is there, else the "Шаблоны" path (so that the failure names where it was expected).
+// when it is there; for the workstation's forms folder also in the templates folder an older
+// installation kept beside a local database (legacyFormsFolder); else the "Шаблоны" path (so
+// that the failure names where it was expected).
 QString findTemplate(const QString& formsDir, const QString& fileName);
 
-// The forms folder as the connection sets FormsDir, from the settings alone: the folder of the
-// main database for a local database, the default forms folder otherwise. Ends with "/".
+// The workstation's forms folder (formsFolder(), core/forms_folder.h), as the connection sets
+// FormsDir. Ends with "/".
 QString configuredFormsDir();

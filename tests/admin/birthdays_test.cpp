@@ -202,13 +202,14 @@ TEST_F(BirthdayList, StopsWithTheRightMessage) {
     EXPECT_TRUE(print().isEmpty());
     EXPECT_EQ(db.dialogs().messages, QStringList{QStringLiteral("Сначала определитесь с месяцем данных!")});
 
-    // No template: the users' message for an office that cannot be reached; the log says which file.
+    // No template: the message names it and where it was looked for; the log says which file.
     session().CurrMonth = 5;
     db.dialogs().messages.clear();
     QFile::rename(formsDir + kBirthdayTemplate, formsDir + QStringLiteral("spare.ods"));
     EXPECT_TRUE(print().isEmpty());
     EXPECT_EQ(db.dialogs().messages,
-              QStringList{QStringLiteral("Ошибка подключения к OpenOffice. Неудача.")});
+              QStringList{QStringLiteral("Нет шаблона \"%1\" (искали в %2).")
+                              .arg(kBirthdayTemplate, QDir::cleanPath(formsDir))});
     QFile log(errorLogPath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(formsDir + kBirthdayTemplate));

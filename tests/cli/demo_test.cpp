@@ -8,6 +8,10 @@
 #include "personnel/check_digits.h"
 #include "support/test_env.h"
 
+#include "data/fb/attachment.h"
+#include "data/fb/query.h"
+#include "data/fb/transaction.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -197,6 +201,98 @@ TEST(DemoCommand, ReportsWhatItCannotDo) {
         EXPECT_EQ(bad.code, 2);
         EXPECT_TRUE(bad.err.contains(QStringLiteral("Usage:")));
     }
+}
+
+// What a test reads from a database with its own SQL.
+double readNumber(const QString& path, const QString& sql, const fb::Params& params = {}) {
+    fb::Attachment db = fb::Attachment::open(path, testCredentials());
+    fb::Transaction tx;
+    tx.start(db, fb::TxMode::Browse);
+    fb::Query q;
+    q.bindTo(db, tx);
+    const double value = q.scalar(sql, params).toDouble();
+    q.close();
+    tx.commit();
+    return value;
+}
+
+// Every year the program works in gets its enterprise: each posted card has its contributions (the
+// social tax up to 2009, the contributions from 2010), and the years up to 2005 their monthly
+// tables, which hold what the cards posted. Before: 2005 failed on every card ("Не найден тариф
+// страховых взносов на 2005 год") and wrote no monthly table; 2003 and 2004 were refused.
+TEST(DemoCommand, FillsEveryYearOfTheProgram) {
+    TempHome home;
+    for (const int year : {2003, 2005, 2009, 2010, 2012, 2017}) {
+        SCOPED_TRACE(year);
+        const QString path = freshMainDatabase(home.file(QStringLiteral("demo%1.fdb").arg(year)));
+        const CliRun run = runCliWith({QStringLiteral("demo"), QStringLiteral("--main"), path,
+                                       QStringLiteral("--employees"), QStringLiteral("3"), QStringLiteral("--year"),
+                                       QString::number(year)});
+        ASSERT_EQ(run.code, 0) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("Не найден тариф"))) << run.err.toStdString();
+        const double cards =
+            readNumber(path, QStringLiteral("select count(*) from zp_karta where god=?"), {year});
+        EXPECT_GT(cards, 0);
+        EXPECT_EQ(readNumber(path, QStringLiteral("select count(*) from esn where god=?"), {year}), cards);
+        EXPECT_EQ(readNumber(path,
+                             QStringLiteral("select count(*) from esn where god=? and vsego > 0 and "
+                                            "coalesce(s14,0) + coalesce(s12,0) + coalesce(n2,0) = 0"),
+                             {year}),
+                  0)
+            << "a card without its pension contributions";
+        if (year <= 2009) {
+            EXPECT_EQ(readNumber(path,
+                                 QStringLiteral("select count(*) from esn where god=? and vsego > 0 and "
+                                                "coalesce(fed_b,0) = 0"),
+                                 {year}),
+                      0)
+                << "a card of the social tax without its federal part";
+        }
+        if (year <= 2005) {
+            // Each monthly table holds the month's posted rows.
+            int tables = 0;
+            for (int employer = 1; employer <= 3; ++employer) {
+                for (int month = 1; month <= 12; ++month) {
+                    const QString posted = QStringLiteral(" from esn where god=? and mes=? and rabotodat=?");
+                    if (readNumber(path, QStringLiteral("select count(*)") + posted, {year, month, employer}) == 0)
+                        continue;
+                    ++tables;
+                    const QString table = QStringLiteral("esn%1_%2_%3").arg(year).arg(month).arg(employer);
+                    const QString sums = QStringLiteral("select count(*) * 1000000 + sum(vsego) + sum(s14) + "
+                                                        "sum(s12) + sum(n2) + sum(fed_b) + sum(fcc)");
+                    EXPECT_DOUBLE_EQ(readNumber(path, sums + QStringLiteral(" from ") + table),
+                                     readNumber(path, sums + posted, {year, month, employer}))
+                        << table.toStdString();
+                }
+            }
+            EXPECT_GT(tables, 0);
+        }
+    }
+}
+
+// A year whose rates the database lacks and the demo cannot supply is refused before anything is
+// written.
+TEST(DemoCommand, RefusesAYearWithoutRatesBeforeWritingAnything) {
+    TempHome home;
+    const QString path = freshMainDatabase(home.file(QStringLiteral("norates.fdb")));
+    {
+        fb::Attachment db = fb::Attachment::open(path, testCredentials());
+        fb::Transaction tx;
+        tx.start(db, fb::TxMode::Write);
+        fb::Query q;
+        q.bindTo(db, tx);
+        q.execute(QStringLiteral("delete from type_strah where god=2012"));
+        q.close();
+        tx.commit();
+    }
+    const CliRun run = runCliWith({QStringLiteral("demo"), QStringLiteral("--main"), path,
+                                   QStringLiteral("--employees"), QStringLiteral("3"), QStringLiteral("--year"),
+                                   QStringLiteral("2012")});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("no contribution rates for 2012"))) << run.err.toStdString();
+    EXPECT_EQ(readNumber(path, QStringLiteral("select count(*) from rabotodat")), 1);
+    EXPECT_EQ(readNumber(path, QStringLiteral("select count(*) from personal")), 0);
+    EXPECT_EQ(readNumber(path, QStringLiteral("select count(*) from spr_brig")), 0);
 }
 
 // A run that stops in its first unit of employees leaves no brigades or articles behind, so the

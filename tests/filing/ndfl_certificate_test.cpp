@@ -210,7 +210,9 @@ TEST_F(NdflCertificate, WithoutTheTemplateNothingIsSaved) {
     QFile::remove(QDir(formsDir + kTemplatesFolder).filePath(ndfl::kCertificateTemplate));
     const ReportResult result = write(1);
     EXPECT_FALSE(result.ok());
-    EXPECT_EQ(result.error, QStringLiteral("Ошибка подключения к OpenOffice. Неудача."));
+    EXPECT_EQ(result.error, QStringLiteral("Нет шаблона \"%1\" (искали в %2 и %3).")
+                                .arg(ndfl::kCertificateTemplate, QDir::cleanPath(formsDir + kTemplatesFolder),
+                                     QDir::cleanPath(formsDir + kTemplatesFolderLatin)));
     EXPECT_FALSE(QDir(formsDir + ndfl::kCertificateFolder).exists());
 }
 

@@ -223,7 +223,8 @@ TEST_F(SickLeave, SheetWithoutRowsAndNamesWithPathCharactersStillSave) {
     EXPECT_FALSE(sheet(99, 2012).ok());
     formsDir = db.home().file(QStringLiteral("elsewhere/"));
     const ReportResult missing = sheet(1, 2012);
-    EXPECT_EQ(missing.error, kOfficeFailed);
+    EXPECT_TRUE(missing.error.startsWith(QStringLiteral("Нет шаблона \"%1\"").arg(sickleave::kSheetTemplate)))
+        << missing.error.toStdString();
     EXPECT_FALSE(QDir(formsDir + QStringLiteral("Справки")).exists());
 }
 

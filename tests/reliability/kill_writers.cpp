@@ -38,6 +38,7 @@
 #include "exports/folder_lock.h"
 #include "payroll/bank/bank_register_export.h"
 #include "payroll/bank/bank_store.h"
+#include "reports/template_paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -228,7 +229,8 @@ QStringList yearEmployer() {
 
 QStringList recalcArgs(const QString& db) {
     return QStringList{QStringLiteral("piecework-recalc"), QStringLiteral("--month"), QString::number(kRecalcMonth),
-                       QStringLiteral("--what"), QStringLiteral("pay"), QStringLiteral("--main"), db} +
+                       QStringLiteral("--what"), QStringLiteral("pay"), QStringLiteral("--later-months"),
+                       QStringLiteral("--main"), db} +
            yearEmployer();
 }
 
@@ -758,7 +760,8 @@ int main(int argc, char** argv) {
         {
             // The accounting exchange's header template, without the moment of writing, so that
             // two runs write the same bytes.
-            const QString exchangeTemplate = home.file(QStringLiteral("Database/Шаблоны/XML/сшо шапка.xml"));
+            const QString exchangeTemplate =
+                QDir(configuredFormsDir()).filePath(kTemplatesFolder + QStringLiteral("/XML/сшо шапка.xml"));
             QDir().mkpath(QFileInfo(exchangeTemplate).absolutePath());
             QFile f(exchangeTemplate);
             if (!f.open(QIODevice::WriteOnly) ||

@@ -75,12 +75,14 @@ TEST(FindTemplate, LooksInBothSpellingsOfTheFolder) {
     }
 }
 
-TEST(ConfiguredFormsDir, FollowsWhereTheDatabaseIs) {
+// One forms folder wherever the database is: not the database's own folder, which differs from
+// the forms folder of the settings by the case of one letter ("database/" and "Database/").
+TEST(ConfiguredFormsDir, IsTheOneFormsFolderWhereverTheDatabaseIs) {
     TempHome home;
     Registry registry;
     writeRegistryDefaults(registry);
     registry.write(reg::Common, QStringLiteral("PathBase"), home.file(QStringLiteral("db/main.fdb")));
-    EXPECT_EQ(configuredFormsDir(), home.file(QStringLiteral("db/")));
+    EXPECT_EQ(configuredFormsDir(), home.file(QStringLiteral("Database/")));
     registry.write(reg::Common, QStringLiteral("BaseLocal"), false);
     EXPECT_EQ(configuredFormsDir(), home.file(QStringLiteral("Database/")));
 }
@@ -143,7 +145,7 @@ TEST(SetupCommand, PutsTheTemplatesIntoTheFormsFolder) {
     QTextStream out(&outText), err(&errText);
     ASSERT_EQ(runCli({QStringLiteral("setup")}, out, err), 0) << errText.toStdString();
     const QString formsDir = configuredFormsDir();
-    EXPECT_EQ(formsDir, home.file(QStringLiteral("database/")));
+    EXPECT_EQ(formsDir, home.file(QStringLiteral("Database/")));
     const QString birthdays = formsDir + QStringLiteral("именинники.ods");
     EXPECT_TRUE(QFile::exists(birthdays));
     EXPECT_TRUE(QFileInfo(formsDir + kTemplatesFolder).isDir());
@@ -159,7 +161,8 @@ TEST(SetupCommand, PutsTheTemplatesIntoTheFormsFolder) {
     EXPECT_TRUE(outText.contains(QStringLiteral("kept the office's own version"))) << outText.toStdString();
 }
 
-TEST(OpenReportTemplate, AnUnusableTemplateGivesTheUsersMessageAndALogLine) {
+// Before: "Ошибка подключения к OpenOffice. Неудача." for both, which names neither file nor cause.
+TEST(OpenReportTemplate, AnUnusableTemplateIsNamedWithWhereItWasLookedForAndLogged) {
     TempHome home;
     ScriptedDialogs dialogs;
     Dialogs* previous = Dialogs::install(&dialogs);
@@ -168,11 +171,14 @@ TEST(OpenReportTemplate, AnUnusableTemplateGivesTheUsersMessageAndALogLine) {
     writeFile(broken, "PK\x03\x04 broken");
 
     EXPECT_FALSE(openReportTemplate(missing).has_value());
-    EXPECT_FALSE(openReportTemplate(broken, kOfficeFailedShort).has_value());
+    EXPECT_FALSE(openReportTemplate(broken).has_value());
     Dialogs::install(previous);
 
-    EXPECT_EQ(dialogs.messages, (QStringList{QStringLiteral("Ошибка подключения к OpenOffice. Неудача."),
-                                             QStringLiteral("Ошибка подключения к OpenOffice.")}));
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    EXPECT_EQ(dialogs.messages[0], QStringLiteral("Нет шаблона \"нет такого.ods\" (искали в %1 и %2).")
+                                       .arg(home.file(QStringLiteral("Шаблоны")), home.file(QStringLiteral("Shablons"))));
+    EXPECT_TRUE(dialogs.messages[1].startsWith(QStringLiteral("Шаблон %1 не открывается: ").arg(broken)))
+        << dialogs.messages[1].toStdString();
     const QString log = QString::fromUtf8(readFile(errorLogPath()));
     EXPECT_TRUE(log.contains(missing)) << log.toStdString();
     EXPECT_TRUE(log.contains(broken)) << log.toStdString();

@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryDir>
+#include <QLockFile>
+
+#include <memory>
 
 namespace backup {
 
@@ -74,18 +76,82 @@ QString workingName(const QString& finalPath) {
     return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part");
 }
 
+// The trial restore of a backup, beside its working file, so that a run killed while checking
+// leaves it where the next run clears it.
+QString trialName(const QString& working) { return working + QStringLiteral(".check.fdb"); }
+
+// The claim on a working file: a lock file beside it that names the process writing it. Only the
+// holder of the claim writes, renames or removes the working file and its trial restore; a
+// claim whose process is gone (killed) is taken over, and what it left is cleared first.
+class WorkClaim {
+public:
+    explicit WorkClaim(const QString& working) : m_working(working), m_lock(working + QStringLiteral(".lock")) {
+        m_lock.setStaleLockTime(0); // stale only when its process is gone, however long it works
+    }
+    // False when a live run holds the working file; nothing is touched then.
+    bool take() {
+        if (!m_lock.tryLock(0))
+            return false;
+        clearLeftovers(); // a working file found now is a dead run's
+        return true;
+    }
+    void clearLeftovers() const {
+        QFile::remove(m_working);
+        QFile::remove(trialName(m_working));
+    }
+
+private:
+    QString m_working;
+    QLockFile m_lock;
+};
+
+// Working files of backups in the folder whose writer is gone (a killed run): removed, with their
+// trial restores and locks. A live run's claim keeps its files.
+void clearDeadBackups(const QString& dir) {
+    QStringList working;
+    for (const QString& name :
+         QDir(dir).entryList({QStringLiteral(".*.fbk.part"), QStringLiteral(".*.fbk.part.lock"),
+                              QStringLiteral(".*.fbk.part.check.fdb")},
+                             QDir::Files | QDir::Hidden)) {
+        const QString part = name.left(name.indexOf(QStringLiteral(".fbk.part")) + 9);
+        if (!working.contains(part))
+            working << part;
+    }
+    for (const QString& part : working) {
+        WorkClaim claim(QDir(dir).filePath(part));
+        claim.take(); // released (its lock removed) as it goes out of scope
+    }
+}
+
+// The backup's name in the folder and the claim on its working file: the first name that is
+// neither a finished backup nor another live run's work.
+QString claimFreeName(const QString& dir, const QString& name, std::unique_ptr<WorkClaim>& claim) {
+    const QFileInfo info(name);
+    for (int n = 1;; ++n) {
+        const QString candidate =
+            n == 1 ? dir + u'/' + name
+                   : dir + u'/' + info.completeBaseName() + u'_' + QString::number(n) + u'.' + info.suffix();
+        if (QFileInfo::exists(candidate))
+            continue;
+        auto taken = std::make_unique<WorkClaim>(workingName(candidate));
+        if (!taken->take())
+            continue;
+        if (QFileInfo::exists(candidate)) // finished by another run meanwhile
+            continue;
+        claim = std::move(taken);
+        return candidate;
+    }
+}
+
 // The backup holds every figure of the office; like the logs, it is readable by its owner only.
 void makePrivate(const QString& path) {
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-QString freeName(const QString& dir, const QString& name) {
-    const QFileInfo info(name);
-    QString candidate = dir + u'/' + name;
-    for (int n = 2; QFileInfo::exists(candidate) || QFileInfo::exists(workingName(candidate)); ++n)
-        candidate = dir + u'/' + info.completeBaseName() + u'_' + QString::number(n) + u'.' + info.suffix();
-    return candidate;
-}
+// Firebird reads a ':' in a location as the end of a host's name, gbak too: a file of this
+// machine whose path holds one cannot be backed up or restored into.
+const QString kColonInPath =
+    QStringLiteral("Firebird принимает путь с двоеточием за адрес сервера; переименуйте файл или папку: ");
 
 // The restore that makes a new file: -c refuses a file that exists.
 QStringList restoreArguments(const QString& backupFile, const QString& target) {
@@ -97,7 +163,7 @@ QStringList restoreArguments(const QString& backupFile, const QString& target) {
 QString databaseStem(const QString& database) {
     QString path = database;
     if (isServerPath(path))
-        path = path.mid(path.indexOf(u':') + 1);
+        path = databaseFilePart(path);
     const qsizetype slash = qMax(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
     const QString file = path.mid(slash + 1);
     const qsizetype dot = file.lastIndexOf(u'.');
@@ -108,11 +174,6 @@ QString databaseStem(const QString& database) {
 QString backupFileName(const QString& database, const QDateTime& at) {
     return databaseStem(database) + u'_' + at.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) +
            QStringLiteral(".fbk");
-}
-
-bool isServerPath(const QString& database) {
-    // "host:path" or "host/port:path"; a path of this machine never holds a colon here.
-    return database.contains(u':');
 }
 
 DatabaseCheck checkDatabase(const QString& database, const DbCredentials& credentials) {
@@ -145,15 +206,21 @@ DatabaseCheck checkDatabase(const QString& database, const DbCredentials& creden
 
 BackupResult backupDatabase(const BackupRequest& request, const ProgressHandler& progress) {
     BackupResult result;
+    if (!isServerPath(request.database) && request.database.contains(u':')) {
+        result.error = kColonInPath + request.database;
+        return result;
+    }
     if (request.outDir.isEmpty() || !QDir().mkpath(request.outDir)) {
         result.error = QStringLiteral("нет папки для резервных копий: ") + request.outDir;
         return result;
     }
-    const QString finalPath =
-        freeName(QDir(request.outDir).absolutePath(), backupFileName(request.database, request.at));
+    const QString dir = QDir(request.outDir).absolutePath();
+    clearDeadBackups(dir);
+    std::unique_ptr<WorkClaim> claim;
+    const QString finalPath = claimFreeName(dir, backupFileName(request.database, request.at), claim);
     const QString working = workingName(finalPath);
     auto fail = [&](const QString& why) {
-        QFile::remove(working);
+        claim->clearLeftovers();
         result.error = why;
         return result;
     };
@@ -167,11 +234,8 @@ BackupResult backupDatabase(const BackupRequest& request, const ProgressHandler&
     makePrivate(working);
     result.backupMs = timer.restart();
 
-    // A backup is only worth keeping if it restores: restore it where nobody looks and open it.
-    QTemporaryDir scratch;
-    if (!scratch.isValid())
-        return fail(QStringLiteral("нет временной папки для проверки копии"));
-    const QString trial = scratch.filePath(QStringLiteral("check.fdb"));
+    // A backup is only worth keeping if it restores: restore it beside itself, hidden, and open it.
+    const QString trial = trialName(working);
     const GbakRun restored = gbak(restoreArguments(working, trial), request.credentials,
                                   QStringLiteral("Проверка копии"), progress);
     if (!restored.ok)
@@ -182,6 +246,7 @@ BackupResult backupDatabase(const BackupRequest& request, const ProgressHandler&
         return fail(QStringLiteral("восстановленная из копии база не открывается: ") + e.message());
     }
     result.verifyMs = timer.elapsed();
+    QFile::remove(trial);
 
     if (!QFile::rename(working, finalPath))
         return fail(QStringLiteral("копия не переименована в ") + finalPath);
@@ -195,6 +260,10 @@ RestoreResult restoreDatabase(const RestoreRequest& request, const ProgressHandl
     if (isServerPath(request.target)) {
         result.error =
             QStringLiteral("база на сервере восстанавливается на самом сервере: ") + request.target;
+        return result;
+    }
+    if (request.target.contains(u':')) {
+        result.error = kColonInPath + request.target;
         return result;
     }
     if (!QFileInfo(request.backupFile).isFile()) {
@@ -213,13 +282,19 @@ RestoreResult restoreDatabase(const RestoreRequest& request, const ProgressHandl
     }
     const QString finalPath = target.absoluteFilePath();
     const QString working = workingName(finalPath);
+    // A refusal touches nothing: the working file is another run's until the claim is ours.
+    WorkClaim claim(working);
+    if (!claim.take()) {
+        result.error = QStringLiteral("восстановление в этот файл уже идет: ") + working;
+        return result;
+    }
     auto fail = [&](const QString& why) {
-        QFile::remove(working);
+        claim.clearLeftovers();
         result.error = why;
         return result;
     };
-    if (QFileInfo::exists(working))
-        return fail(QStringLiteral("восстановление в этот файл уже идет: ") + working);
+    if (QFileInfo::exists(finalPath))
+        return fail(QStringLiteral("файл уже существует, восстановление в него не выполняется: ") + request.target);
 
     QElapsedTimer timer;
     timer.start();

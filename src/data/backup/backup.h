@@ -70,7 +70,7 @@ QString databaseStem(const QString& database);
 // The backup's file name: the database's stem, the date and the time ("dalver_2026-12-13_05-40-17.fbk").
 QString backupFileName(const QString& database, const QDateTime& at);
 // Whether the database is reached through a server ("host:path"); its file is then the server's.
-bool isServerPath(const QString& database);
+using ::isServerPath;
 
 // Backs the database up into the folder. The backup is written under a temporary name, restored
 // into a temporary file that is opened and read, and only then given its name; on any failure
@@ -79,7 +79,10 @@ BackupResult backupDatabase(const BackupRequest& request, const ProgressHandler&
 
 // Restores a backup into a new file: refuses an existing target and a server path, restores under
 // a temporary name beside the target, opens the result and counts its rows, and only then gives it
-// the target's name. A backup that does not restore leaves nothing behind.
+// the target's name. A backup that does not restore leaves nothing behind. A second restore into
+// a target while one runs is refused and touches nothing; the working file of a run that was
+// killed is cleared by the next restore into that target (and a backup's by the next backup into
+// its folder), and gbak ends with the process that started it.
 RestoreResult restoreDatabase(const RestoreRequest& request, const ProgressHandler& progress = {});
 
 // Opens the database and reads its kind, tables and row counts. Throws fb::DbError.

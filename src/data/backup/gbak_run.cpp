@@ -4,6 +4,10 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 namespace backup {
 
 QString gbakProgram() {
@@ -56,6 +60,15 @@ GbakRun runGbak(const QStringList& arguments, const DbCredentials& credentials, 
     // A backup that ends early makes gbak ask on its input for the next volume; with nothing to
     // read it gives up instead of waiting for ever.
     process.setStandardInputFile(QProcess::nullDevice());
+    // gbak ends with the process that started it: a killed backup or restore must not leave it
+    // writing a database-sized file with nobody to rename or remove it. SIGTERM lets gbak shut
+    // its engine down (and release the engine's shared lock files) before it exits.
+    const pid_t parent = getpid();
+    process.setChildProcessModifier([parent] {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) // the parent died before the request took effect
+            _exit(127);
+    });
     process.start(program, arguments);
     if (!process.waitForStarted()) {
         run.error = QStringLiteral("gbak не запускается: ") + process.errorString();

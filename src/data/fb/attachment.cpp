@@ -1,6 +1,7 @@
 #include "data/fb/attachment.h"
 
 #include "data/fb/api.h"
+#include "data/fb/db_error.h"
 
 #include <QFile>
 
@@ -15,7 +16,16 @@ namespace {
 
 QByteArray encodedPath(const QString& path) {
     // A server path is sent as it is; a local one in the file system's encoding.
-    return path.contains(u':') ? path.toUtf8() : QFile::encodeName(path);
+    if (isServerPath(path))
+        return path.toUtf8();
+    // Firebird reads a ':' anywhere in a location as the end of a host name (its engine too,
+    // even behind a link): such a file can only be refused, in words that name the cause
+    // rather than a host that does not exist.
+    if (path.contains(u':'))
+        throw DbError(QStringLiteral("the database file %1 is on this machine, but its path holds ':', which "
+                                     "Firebird takes for a server's address: rename the file or its folder")
+                          .arg(path));
+    return QFile::encodeName(path);
 }
 
 template <class Open>

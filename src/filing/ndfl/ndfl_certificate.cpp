@@ -165,7 +165,7 @@ ReportResult write(TDM& dm, const CertificateRequest& r) {
     for (const Person& p : people) {
         std::optional<ods::Document> doc = loadReportTemplate(templatePath);
         if (!doc)
-            return ReportResult::failed(kOfficeFailed);
+            return ReportResult::failed(templateFailure(templatePath));
         try {
             if (card)
                 fillTaxCard(*doc, r, *employer, p, income.value(p.idn));

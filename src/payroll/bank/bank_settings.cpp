@@ -3,6 +3,7 @@
 #include "core/paths.h"
 #include "core/registry.h"
 #include "core/settings_defaults.h"
+#include "reports/template_paths.h"
 
 namespace bank {
 
@@ -20,8 +21,10 @@ QString bankBranch() { return setting(QStringLiteral("Bank_Branch"), QStringLite
 QString bankBik() { return setting(QStringLiteral("Bank_BIK"), QStringLiteral("043469623")); }
 QString accountListDocumentId() { return setting(QStringLiteral("Bank_Doc_Id"), QStringLiteral("1")); }
 QString exchangeTemplate() {
+    // Looked up where the other templates are, so that the one folder setup installs into is the
+    // one read (the folder's case included).
     return setting(QStringLiteral("Exchange_Template"),
-                   paths::dataPath(QStringLiteral("Database/Шаблоны/XML/сшо шапка.xml")));
+                   findTemplate(configuredFormsDir(), QStringLiteral("XML/сшо шапка.xml")));
 }
 QString exchangeFolder() {
     return setting(QStringLiteral("Exchange_Dir"), paths::dataPath(QStringLiteral("Database/Отчеты")));
