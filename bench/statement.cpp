@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
         r.outDir = db.dir.filePath(QStringLiteral("memory"));
         timer.restart();
         const ReportResult memory =
-            statements::saveFullStatement(cards, {QStringLiteral("ООО"), QStringLiteral("Швейная"), false}, r);
+            statements::saveFullStatement(cards, {QStringLiteral("ООО"), QStringLiteral("Швейная"), false, {}}, r);
         const qint64 m = timer.elapsed();
         r.outDir = db.dir.filePath(QStringLiteral("out"));
         timer.restart();

@@ -221,6 +221,11 @@ WriteCounts writeEnterprise(TDM& dm, const Enterprise& e, const std::function<vo
                 if (w.brigade >= 0)
                     u.exec(QStringLiteral("update personal set brigada%1 = ? where idn = ?").arg(w.employer),
                            {keys.brigades.at(size_t(w.brigade)), idn});
+                // Most people are paid onto a bank card, so the bank tab and its exports have
+                // accounts to list; every tenth has not brought a number yet.
+                if (i % 10 != 9)
+                    u.exec(QStringLiteral("update personal set sberbank = ? where idn = ?"),
+                           {QStringLiteral("40817810%1").arg(idn, 12, 10, QChar(u'0')), idn});
                 writeTimesheet(timesheets, {idn, e.year, 0, w.employer}, work.timesheet);
                 // The output as the production card saves it: priced by the piece-work rules.
                 for (const ProductionRow& p : work.production) {

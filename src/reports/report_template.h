@@ -6,11 +6,6 @@
 
 #include <optional>
 
-// The words an office application's failure had; the engine needs no office application, so a
-// template that cannot be used is said in its own words (templateFailure).
-inline const QString kOfficeFailed = QStringLiteral("Ошибка подключения к OpenOffice. Неудача.");
-inline const QString kOfficeFailedShort = QStringLiteral("Ошибка подключения к OpenOffice.");
-
 // Why the template at `path` cannot be used, in the clerk's words: a missing one by its name and
 // the folders it was looked for in ("Шаблоны" and "Shablons" of the forms folder), a damaged one
 // by its path and the reason. What an engine reports (and a window shows) when loading fails.

@@ -4,14 +4,18 @@
 // disabled.
 #include "app/TF_Main.h"
 #include "app/open_saved_form.h"
+#include "core/logs.h"
 #include "core/registry.h"
 #include "core/session.h"
+#include "data/TDM.h"
+#include "payroll/statements/statement_forms.h"
 #include "reports/ods_reader.h"
 #include "reports/template_install.h"
 #include "support/cli_run.h"
 #include "support/main_window_env.h"
 
 #include <QAction>
+#include <QFile>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
@@ -79,6 +83,51 @@ TEST(StatementWindow, TheHealthCareStatementOfTheButtonIsTheBatchVerbs) {
             rows += c == 0 && !x->value.isEmpty();
         }
     EXPECT_GT(rows, 0);
+}
+
+// A statement that cannot be made says what failed: a missing template by its name and where it
+// was looked for, a database refusal with its reason, which the error log keeps too. (Both used to
+// show a bare "Ошибка!".)
+TEST(StatementWindow, AFailedStatementSaysWhatFailedAndIsLogged) {
+    MainWindowEnv env(MainWindowEnv::Data::Demo);
+    ASSERT_TRUE(env.connect()) << env.dialogs().messages.join(u'|').toStdString();
+    TF_Main& window = env.window();
+    window.chooseMonth(3);
+    session().InstallKind = QStringLiteral("Здравоохранение");
+    const QString brigade = env.dm()
+                                .Temp
+                                .scalar(QStringLiteral("select first 1 b.nomer from personal p join zp_karta k on"
+                                                       " k.idn=p.idn join spr_brig b on b.idn=p.brigada1 where"
+                                                       " k.god=2012 and k.mes=3 and k.rabotodat=1 order by b.nomer"))
+                                .toString();
+    env.dm().Temp.close();
+    ASSERT_FALSE(brigade.isEmpty());
+    QWidget* page = window.page(QStringLiteral("З/п персонала"));
+    ASSERT_NE(page, nullptr);
+    const auto print = [&] {
+        const SavedFormOpener previous = setSavedFormOpener([](const QString&) {});
+        env.dialogs().messages.clear();
+        env.dialogs().inputAnswers = {brigade};
+        page->findChild<QAction*>(QStringLiteral("Btn_Vedom"))->trigger();
+        setSavedFormOpener(previous);
+        return env.dialogs().messages;
+    };
+
+    session().FormsDir = env.home().file(QStringLiteral("no-templates/"));
+    QStringList said = print();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("Нет шаблона \"") + statements::kHealthTemplate)) << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains(QStringLiteral("Шаблоны"))) << said[0].toStdString();
+
+    session().FormsDir = shippedTemplatesDir();
+    ASSERT_TRUE(env.dm().runUnit([](UnitOfWork& u) { u.exec(QStringLiteral("alter table esn drop travm")); }));
+    said = print();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("Ошибка! Ведомость не сформирована:"))) << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains(QStringLiteral("TRAVM"), Qt::CaseInsensitive)) << said[0].toStdString();
+    QFile log(errorLogPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("TRAVM"), Qt::CaseInsensitive));
 }
 
 // The cells of two saved forms' first sheets agree.

@@ -7,6 +7,7 @@
 #include "piecework/brigade_store.h"
 #include "piecework/piecework_reports.h"
 #include "reports/ods_reader.h"
+#include "support/form_pairs.h"
 #include "reports/template_install.h"
 
 #include <QDir>
@@ -209,30 +210,8 @@ TEST_F(PieceworkReports, ReportsOfDifferentContentNeverShareAFile) {
         r.brigadeName = QStringLiteral("Швеи");
         return writeGridReport(db.dm(), r);
     };
-    const struct {
-        const char* what;
-        std::function<ReportResult()> first, second;
-    } pairs[] = {
+    expectFormsKeepTheirOwnFiles({
         {"two employers' reports by article", [&] { return articleReport(1); }, [&] { return articleReport(2); }},
         {"two brigades of one name", [&] { return grid(*sewers); }, [&] { return grid(*namesakes); }},
-    };
-    const auto cells = [](const QString& path) {
-        std::map<std::pair<int, int>, QString> shown;
-        const odsread::Document doc = odsread::read(path);
-        for (const auto& [at, c] : doc.sheets.at(0).cells)
-            if (!c.valueType.isEmpty() || !c.text.isEmpty())
-                shown[at] = c.value + u'|' + c.text;
-        return shown;
-    };
-    for (const auto& p : pairs) {
-        SCOPED_TRACE(p.what);
-        const ReportResult first = p.first();
-        ASSERT_TRUE(first.ok()) << first.error.toStdString();
-        const auto firstCells = cells(first.paths.first());
-        const ReportResult second = p.second();
-        ASSERT_TRUE(second.ok()) << second.error.toStdString();
-        EXPECT_NE(first.paths.first(), second.paths.first());
-        EXPECT_EQ(cells(first.paths.first()), firstCells) << "the first report is still what it was";
-        EXPECT_NE(cells(second.paths.first()), firstCells);
-    }
+    });
 }

@@ -10,6 +10,7 @@
 #include "taxes/esn_forms/esn_forms.h"
 
 #include "reports/ods_reader.h"
+#include "support/form_pairs.h"
 #include "support/cli_run.h"
 #include "support/test_env.h"
 
@@ -368,37 +369,12 @@ TEST_F(EsnForms, FormsOfDifferentContentNeverShareAFile) {
         r.outDir = outDir;
         return writeAdvance(db.dm(), r);
     };
-    const struct {
-        const char* what;
-        std::function<ReportResult()> first, second;
-    } pairs[] = {
+    expectFormsKeepTheirOwnFiles({
         {"two employees of one name", [&] { return cardOf(1, 1); }, [&] { return cardOf(5, 1); }},
         {"one employee at two employers", [&] { return cardOf(1, 1); }, [&] { return cardOf(1, 2); }},
         {"one card up to two months", [&] { return cardOf(1, 1, 3); }, [&] { return cardOf(1, 1, 6); }},
         {"two employers' quarters", [&] { return advanceOf(1); }, [&] { return advanceOf(2); }},
-    };
-    // Every filled cell of a saved form.
-    const auto cells = [](const QString& path) {
-        std::map<QString, QString> out;
-        const odsread::Document doc = odsread::read(path);
-        for (const odsread::Sheet& sheet : doc.sheets)
-            for (const auto& [at, c] : sheet.cells)
-                if (!c.valueType.isEmpty() || !c.text.isEmpty())
-                    out[QStringLiteral("%1!%2,%3").arg(sheet.name).arg(at.first).arg(at.second)] =
-                        c.value + u'|' + c.text + u'|' + c.dateValue;
-        return out;
-    };
-    for (const auto& p : pairs) {
-        SCOPED_TRACE(p.what);
-        const ReportResult first = p.first();
-        ASSERT_TRUE(first.ok()) << first.error.toStdString();
-        const auto firstCells = cells(first.paths.first());
-        const ReportResult second = p.second();
-        ASSERT_TRUE(second.ok()) << second.error.toStdString();
-        EXPECT_NE(first.paths.first(), second.paths.first());
-        EXPECT_EQ(cells(first.paths.first()), firstCells) << "the first form is still what it was";
-        EXPECT_NE(cells(second.paths.first()), firstCells);
-    }
+    });
 }
 
 TEST_F(EsnForms, TheBatchVerbsWriteWhatTheEnginesWrite) {

@@ -3,6 +3,7 @@
 #include "stock_fixture.h"
 
 #include "reports/ods_reader.h"
+#include "support/form_pairs.h"
 #include "reports/template_install.h"
 #include "support/cli_run.h"
 #include "warehouse/stock_reports.h"
@@ -190,32 +191,16 @@ TEST_F(StockReports, FormsOfDifferentContentNeverShareAFile) {
         r.zeroLines = zeroLines;
         return r;
     };
-    const struct {
-        const char* what;
-        StockReportRequest first, second;
-        bool balanceSheet;
-    } pairs[] = {
-        {"two employers' cards of one article name", card(1, ours, day), card(2, theirs, day), false},
-        {"two articles of one name at one employer", card(1, ours, day), card(1, twin, day), false},
-        {"one card on two days", card(1, ours, day), card(1, ours, QDate(2012, 5, 31)), false},
-        {"one day in two working years", card(1, ours, day), card(1, ours, day, 2011), false},
-        {"two employers' balance sheets", sheet(1, day, true), sheet(2, day, true), true},
-        {"with and without zero lines", sheet(1, day, true), sheet(1, day, false), true},
-    };
-    for (const auto& p : pairs) {
-        SCOPED_TRACE(p.what);
-        const auto write = [&](const StockReportRequest& r) {
-            return p.balanceSheet ? writeBalanceSheet(db.dm(), r) : writeStockCard(db.dm(), r);
-        };
-        const ReportResult first = write(p.first);
-        ASSERT_TRUE(first.ok()) << first.error.toStdString();
-        const auto firstShown = shown(first.paths.first());
-        const ReportResult second = write(p.second);
-        ASSERT_TRUE(second.ok()) << second.error.toStdString();
-        EXPECT_NE(first.paths.first(), second.paths.first());
-        EXPECT_EQ(shown(first.paths.first()), firstShown) << "the first form is still what it was";
-        EXPECT_NE(shown(second.paths.first()), firstShown);
-    }
+    const auto cardOf = [&](const StockReportRequest& r) { return [&, r] { return writeStockCard(db.dm(), r); }; };
+    const auto sheetOf = [&](const StockReportRequest& r) { return [&, r] { return writeBalanceSheet(db.dm(), r); }; };
+    expectFormsKeepTheirOwnFiles({
+        {"two employers' cards of one article name", cardOf(card(1, ours, day)), cardOf(card(2, theirs, day))},
+        {"two articles of one name at one employer", cardOf(card(1, ours, day)), cardOf(card(1, twin, day))},
+        {"one card on two days", cardOf(card(1, ours, day)), cardOf(card(1, ours, QDate(2012, 5, 31)))},
+        {"one day in two working years", cardOf(card(1, ours, day)), cardOf(card(1, ours, day, 2011))},
+        {"two employers' balance sheets", sheetOf(sheet(1, day, true)), sheetOf(sheet(2, day, true))},
+        {"with and without zero lines", sheetOf(sheet(1, day, true)), sheetOf(sheet(1, day, false))},
+    });
 }
 
 TEST_F(StockReports, TheBatchVerbWritesWhatThePageWrites) {

@@ -95,9 +95,10 @@ ReportResult saveFullStatement(const std::vector<StatementCard>& cards, const St
     const bool bonus = h.sickLeaveBonus;
     const QString& firm = h.firm;
     const QString& brigade = h.brigade;
-    std::optional<ods::Document> doc = loadReportTemplate(findTemplate(r.formsDir, kFullTemplate));
+    const QString templatePath = findTemplate(r.formsDir, kFullTemplate);
+    std::optional<ods::Document> doc = loadReportTemplate(templatePath);
     if (!doc)
-        return ReportResult::failed(kOfficeFailedShort);
+        return ReportResult::failed(templateFailure(templatePath));
     ods::Sheet sheet = doc->sheet(0);
     sheet.cell(2, 0).setText(firm);
     sheet.cell(3, 1).setText(brigade);
@@ -140,9 +141,10 @@ ReportResult writeSummary(TDM& dm, const StatementRequest& r) {
     if (cards.empty())
         return ReportResult::failed(kNoCardsInMonth + u' ' + kStatementNotMade);
     const bool bonus = sickLeaveBonusApplies(dm, r.year, r.month);
-    std::optional<ods::Document> doc = loadReportTemplate(findTemplate(r.formsDir, kFullTemplate));
+    const QString templatePath = findTemplate(r.formsDir, kFullTemplate);
+    std::optional<ods::Document> doc = loadReportTemplate(templatePath);
     if (!doc)
-        return ReportResult::failed(kOfficeFailedShort);
+        return ReportResult::failed(templateFailure(templatePath));
     ods::Sheet sheet = doc->sheet(0);
     sheet.cell(2, 0).setText(piecework::employerShortName(dm, r.employer).trimmed());
     sheet.cell(3, 1).setText(QStringLiteral("все бригады"));
@@ -190,9 +192,10 @@ ReportResult writeHealth(TDM& dm, const StatementRequest& r, const BrigadeRef& b
     if (cards.empty())
         return ReportResult::failed(nobodyInBrigade(brigade, kWithCards, kStatementNotMade));
     const QString firm = piecework::employerShortName(dm, r.employer).trimmed();
-    std::optional<ods::Document> doc = loadReportTemplate(findTemplate(r.formsDir, kHealthTemplate));
+    const QString templatePath = findTemplate(r.formsDir, kHealthTemplate);
+    std::optional<ods::Document> doc = loadReportTemplate(templatePath);
     if (!doc)
-        return ReportResult::failed(kOfficeFailedShort);
+        return ReportResult::failed(templateFailure(templatePath));
     ods::Sheet sheet = doc->sheet(0);
     sheet.cell(2, 0).setText(firm);
     sheet.cell(3, 1).setNumber(double(brigade.number));
@@ -226,9 +229,10 @@ ReportResult writePaySheets(TDM& dm, const StatementRequest& r, const BrigadeRef
     for (const StatementCard& c : cards)
         idns.insert(c.idn);
     const QHash<int, std::vector<TimesheetEntry>> timesheet = readTimesheetEntries(dm, r.year, r.month, idns);
-    std::optional<ods::Document> doc = loadReportTemplate(findTemplate(r.formsDir, kPaySheetTemplate));
+    const QString templatePath = findTemplate(r.formsDir, kPaySheetTemplate);
+    std::optional<ods::Document> doc = loadReportTemplate(templatePath);
     if (!doc)
-        return ReportResult::failed(kOfficeFailedShort);
+        return ReportResult::failed(templateFailure(templatePath));
     ods::Sheet sheet = doc->sheet(0);
     const std::vector<PaySheetBlock> blocks = paySheetBlocks(cards);
     constexpr int kShared = 13; // template rows 0-12: the heading and the six shared line rows
@@ -297,9 +301,10 @@ ReportResult writeTimesheet(TDM& dm, const StatementRequest& r, const BrigadeRef
     for (const BrigadePerson& p : persons)
         idns.insert(p.idn);
     const QHash<int, std::vector<TimesheetEntry>> entries = readTimesheetEntries(dm, r.year, r.month, idns);
-    std::optional<ods::Document> doc = loadReportTemplate(findTemplate(r.formsDir, kTimesheetTemplate));
+    const QString templatePath = findTemplate(r.formsDir, kTimesheetTemplate);
+    std::optional<ods::Document> doc = loadReportTemplate(templatePath);
     if (!doc)
-        return ReportResult::failed(kOfficeFailed);
+        return ReportResult::failed(templateFailure(templatePath));
     ods::Sheet sheet = doc->sheet(0);
     sheet.cell(0, 0).setText(QStringLiteral("Период: ") + r.periodText + QStringLiteral("    Бригада № ") +
                              QString::number(brigade.number));
@@ -351,9 +356,10 @@ ReportResult writeShort(TDM& dm, const StatementRequest& r, bool second, const B
     const QHash<int, Money> piecePay = second ? readPieceRatePay(dm, r.year, r.month, r.employer) : QHash<int, Money>();
     const int days = timesheet::workingDays(dm, r.year, r.month).value_or(0);
     const QString& brigade = brigadeRef.name;
-    std::optional<ods::Document> doc = loadReportTemplate(findTemplate(r.formsDir, second ? kSecondTemplate : kThirdTemplate));
+    const QString templatePath = findTemplate(r.formsDir, second ? kSecondTemplate : kThirdTemplate);
+    std::optional<ods::Document> doc = loadReportTemplate(templatePath);
     if (!doc)
-        return ReportResult::failed(kOfficeFailedShort);
+        return ReportResult::failed(templateFailure(templatePath));
     ods::Sheet sheet = doc->sheet(0);
     sheet.cell(2, 0).setText(piecework::employerShortName(dm, r.employer).trimmed());
     sheet.cell(3, 1).setText(brigade);
@@ -408,9 +414,10 @@ ReportResult writeGrouping(TDM& dm, const StatementRequest& r) {
     const std::vector<GroupTotals> groups = groupRows(readGroupingRows(dm, r.year, r.month, r.employer));
     if (groups.empty())
         return ReportResult::failed(QStringLiteral("Нет сумм ЕСН за этот месяц. Группировка не сформирована."));
-    std::optional<ods::Document> doc = loadReportTemplate(findTemplate(r.formsDir, kGroupingTemplate));
+    const QString templatePath = findTemplate(r.formsDir, kGroupingTemplate);
+    std::optional<ods::Document> doc = loadReportTemplate(templatePath);
     if (!doc)
-        return ReportResult::failed(kOfficeFailed);
+        return ReportResult::failed(templateFailure(templatePath));
     ods::Sheet first = doc->sheet(0);
     for (size_t k = 0; k < groups.size(); ++k) {
         const GroupTotals& g = groups[k];
@@ -460,7 +467,7 @@ QString successMessage(StatementKind kind) {
 }
 
 bool isRefusal(const QString& error) {
-    return error == kNoCards || error.startsWith(QStringLiteral("Ошибка подключения")) ||
+    return error == kNoCards || error.startsWith(QStringLiteral("Нет шаблона")) || error.startsWith(QStringLiteral("Шаблон ")) ||
            error.endsWith(QStringLiteral(" не сформирована.")) || error.endsWith(QStringLiteral(" не сформированы.")) ||
            error.endsWith(QStringLiteral(" не сформирован."));
 }

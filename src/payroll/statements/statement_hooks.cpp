@@ -5,6 +5,7 @@
 #include "app/page_host.h"
 #include "core/dialogs.h"
 #include "core/forms_folder.h"
+#include "core/logs.h"
 #include "core/session.h"
 #include "data/TDM.h"
 #include "payroll/statements/statement_forms.h"
@@ -44,8 +45,14 @@ statements::StatementRequest request(PageHost& host, StatementKind kind) {
 void show(const statements::StatementRequest& r, const ReportResult& result) {
     if (!result.ok()) {
         // A refusal (no one to list, an unknown brigade, a missing template) has its own words;
-        // anything else while filling is "Ошибка!".
-        Dialogs::current().message(statements::isRefusal(result.error) ? result.error : QStringLiteral("Ошибка!"));
+        // anything else (the database's refusal, a file not written) is said with its reason and
+        // kept in the error log, where whoever helps the clerk will look.
+        if (statements::isRefusal(result.error)) {
+            Dialogs::current().message(result.error);
+            return;
+        }
+        WriteErrorLog(QStringLiteral("Ведомость не сформирована: ") + result.error);
+        Dialogs::current().message(QStringLiteral("Ошибка! Ведомость не сформирована:\r\n") + result.error);
         return;
     }
     const QString said = statements::successMessage(r.kind);
