@@ -290,7 +290,10 @@ TEST_F(StatementForms, AMissingTemplateWritesNothing) {
     r.formsDir = db.home().file(QStringLiteral("nowhere"));
     const ReportResult result = statements::writeStatement(db.dm(), r);
     EXPECT_FALSE(result.ok());
-    EXPECT_EQ(result.error, QStringLiteral("Ошибка подключения к OpenOffice."));
+    // The template is named with the folders it was looked for in.
+    EXPECT_TRUE(result.error.startsWith(QStringLiteral("Нет шаблона \"") + statements::kFullTemplate))
+        << result.error.toStdString();
+    EXPECT_TRUE(statements::isRefusal(result.error));
     EXPECT_FALSE(QDir(out).exists());
 }
 

@@ -777,7 +777,9 @@ int main(int argc, char** argv) {
         {
             // The work-history conversion: UPI.DBF in the conversion program's folder, the other
             // two tables in the export folder, one set. The demo's full employer name is wider
-            // than the files' NAORG, which the export refuses rather than cut.
+            // than the files' NAORG, which the export would replace by the short one; and the
+            // demo marks nobody's work history as ready for the conversion, which would leave the
+            // export nobody to write.
             const QString shortName = home.file(QStringLiteral("short-name.fdb"));
             QFile::copy(whole, shortName);
             {
@@ -786,6 +788,7 @@ int main(int argc, char** argv) {
                 dm.runUnitOrThrow([](UnitOfWork& u) {
                     u.exec(QStringLiteral("update rabotodat set naim_full=? where idn=?"),
                            {QStringLiteral("ООО ТПМ \"Орлеста\""), kEmployer});
+                    u.exec(QStringLiteral("update personal set korr_staj=?"), {QStringLiteral("*")});
                 });
             }
             addExport(QStringLiteral("export-staj"), QStringList{QStringLiteral("--base"), QStringLiteral("OUT/base")} + yearEmployer(),
