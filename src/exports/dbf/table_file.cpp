@@ -221,8 +221,7 @@ TableFile TableFile::create(const QString& path, const QList<Field>& fields, int
     if (!handle) {
         const IoFailure failure = takeNoted(path);
         throw writeFailure(shown(path, shownAs), failure.errnum,
-                           failure.detail.isEmpty() ? QStringLiteral("DBFCreateLL failed for %1").arg(path)
-                                                    : failure.detail);
+                           failure.detail.isEmpty() ? QStringLiteral("таблица не создается") : failure.detail);
     }
     // What failed on the way to a table made is no failure of it.
     t_noted = {};

@@ -24,7 +24,9 @@ namespace dbf {
 class TableFile {
 public:
     // Creates `path` (its name must end in ".dbf": shapelib replaces any other extension) with
-    // the fields and the language-driver byte, replacing what is there.
+    // the fields and the language-driver byte, replacing what is there. `path` is the temporary
+    // the writer reserved beside its target (`shownAs`, the name every failure gives); only the
+    // writer's rename puts the table in place.
     static TableFile create(const QString& path, const QList<Field>& fields, int languageDriver,
                             const QString& shownAs = {});
     // Opens the table at `path` (ending in ".dbf") to add records to it.
