@@ -24,13 +24,18 @@
 
 namespace {
 
-TEST(StatementWindow, TheHealthCareStatementOfTheButtonIsTheBatchVerbs) {
-    MainWindowEnv env(MainWindowEnv::Data::Demo);
+// The demo connected as a health-care office on March 2012, its forms from the shipped templates.
+void openHealthCareMarch(MainWindowEnv& env) {
     ASSERT_TRUE(env.connect()) << env.dialogs().messages.join(u'|').toStdString();
-    TF_Main& window = env.window();
-    window.chooseMonth(3);
+    env.window().chooseMonth(3);
     session().InstallKind = QStringLiteral("Здравоохранение");
     session().FormsDir = shippedTemplatesDir();
+}
+
+TEST(StatementWindow, TheHealthCareStatementOfTheButtonIsTheBatchVerbs) {
+    MainWindowEnv env(MainWindowEnv::Data::Demo);
+    ASSERT_NO_FATAL_FAILURE(openHealthCareMarch(env));
+    TF_Main& window = env.window();
     const QString out = env.home().file(QStringLiteral("formslocal"));
     Registry().write(reg::Common, QStringLiteral("FormsLocal"), out);
     // The message names the file as the other workstations reach it: under Forms.
@@ -90,10 +95,8 @@ TEST(StatementWindow, TheHealthCareStatementOfTheButtonIsTheBatchVerbs) {
 // show a bare "Ошибка!".)
 TEST(StatementWindow, AFailedStatementSaysWhatFailedAndIsLogged) {
     MainWindowEnv env(MainWindowEnv::Data::Demo);
-    ASSERT_TRUE(env.connect()) << env.dialogs().messages.join(u'|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(openHealthCareMarch(env));
     TF_Main& window = env.window();
-    window.chooseMonth(3);
-    session().InstallKind = QStringLiteral("Здравоохранение");
     const QString brigade = env.dm()
                                 .Temp
                                 .scalar(QStringLiteral("select first 1 b.nomer from personal p join zp_karta k on"
@@ -191,11 +194,8 @@ TEST(StatementWindow, TheBrigadeTypedIsTheNumberOfTheEmployersList) {
     // the first employer's brigade of key 1, none of whom is the second employer's, and an empty
     // statement was saved and announced.
     MainWindowEnv env(MainWindowEnv::Data::Demo);
-    ASSERT_TRUE(env.connect()) << env.dialogs().messages.join(u'|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(openHealthCareMarch(env));
     TF_Main& window = env.window();
-    window.chooseMonth(3);
-    session().InstallKind = QStringLiteral("Здравоохранение");
-    session().FormsDir = shippedTemplatesDir();
     session().CurrOrg = 2;
     session().CurrOrgCode = QStringLiteral("2");
     const QString out = env.home().file(QStringLiteral("formslocal"));
