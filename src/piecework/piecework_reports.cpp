@@ -103,12 +103,8 @@ ReportResult writePayCard(TDM& dm, const PieceworkReportRequest& r) {
         doc->cellByName(QStringLiteral("normohours")).setNumber(data.normSeconds.times(1.0 / 3600.0));
 
         return saved(*doc, QDir(r.outDir).filePath(QStringLiteral("Карты расчетов ЗП")),
-                     QStringLiteral("%1_%2 работодатель %3 %4 (%5).ods")
-                         .arg(r.year)
-                         .arg(r.month)
-                         .arg(r.employer)
-                         .arg(data.fio)
-                         .arg(r.idn));
+                     QStringLiteral("%1_%2").arg(r.year).arg(r.month) + employerPart(r.employer) +
+                         QStringLiteral(" %1 (%2).ods").arg(data.fio).arg(r.idn));
     } catch (const fb::DbError& e) {
         return ReportResult::failed(e.message());
     } catch (const std::exception& e) {

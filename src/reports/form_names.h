@@ -11,3 +11,7 @@ QString safeFileName(QString name);
 
 // " работодатель N": every form of one employer's data carries its number.
 QString employerPart(int employer);
+
+// A person's form of a month: "<fio> (№<idn>)_<year>_<month> работодатель N", the key keeping
+// namesakes apart, the employer one person's forms at two employers.
+QString personMonthName(const QString& fio, int idn, int year, int month, int employer);

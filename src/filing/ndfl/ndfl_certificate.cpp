@@ -4,6 +4,7 @@
 #include "exports/export_error.h"
 #include "filing/ndfl/ndfl_rules.h"
 #include "filing/ndfl/ndfl_store.h"
+#include "reports/form_names.h"
 #include "reports/report_template.h"
 #include "reports/template_paths.h"
 
@@ -178,12 +179,8 @@ ReportResult write(TDM& dm, const CertificateRequest& r) {
         const QString fio = doc->cellByName(QStringLiteral("fio")).text();
         result.paths.append(doc->saveAs(
             // Two persons of one name, or one person's forms at two employers, never share a file.
-            target.filePath(QStringLiteral("%1 (№%2)_%3_%4 работодатель %5.ods")
-                                .arg(fio)
-                                .arg(p.idn)
-                                .arg(r.year)
-                                .arg(r.month)
-                                .arg(r.employer))));
+            target.filePath(safeFileName(personMonthName(fio, p.idn, r.year, r.month, r.employer) +
+                                         QStringLiteral(".ods")))));
     }
     return result;
 }

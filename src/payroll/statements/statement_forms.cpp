@@ -31,7 +31,7 @@ ReportResult saved(ods::Document& doc, const QString& folder, const QString& nam
 // работодатель 1"), then what the form holds. Two employers' forms of a month, two months of one
 // brigade, two brigades of the same name never share a file.
 QString monthKey(const StatementRequest& r) {
-    return QStringLiteral("%1_%2 работодатель %3").arg(r.year).arg(r.month).arg(r.employer);
+    return QStringLiteral("%1_%2").arg(r.year).arg(r.month) + employerPart(r.employer);
 }
 QString brigadeKey(const BrigadeRef& b) { return QStringLiteral("бригада №%1 %2").arg(b.number).arg(b.name).trimmed(); }
 

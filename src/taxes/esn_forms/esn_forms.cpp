@@ -5,8 +5,7 @@
 namespace esnforms {
 
 QString cardFileName(const QString& fio, int idn, int year, int month, int employer) {
-    return QStringLiteral("%1 (№%2)_%3_%4").arg(fio).arg(idn).arg(year).arg(month) + employerPart(employer) +
-           QStringLiteral(".ods");
+    return personMonthName(fio, idn, year, month, employer) + QStringLiteral(".ods");
 }
 
 QString advanceFileName(int quarter, int year, int employer) {
